@@ -1,0 +1,90 @@
+#include "tests/support/Desktop.h"
+
+#include <cstdlib>
+
+namespace {
+
+using std::to_string;
+
+int NumberAfter(const std::string& text, std::string_view label) {
+    const std::size_t at = text.find(label);
+    return at == std::string::npos ? 0 : std::atoi(text.c_str() + at + label.size());
+}
+
+}  // namespace
+
+std::optional<WindowId> FindWindow(const std::string& title) {
+    const Outcome found = Execute({"xdotool", "search", "--onlyvisible", "--name", title});
+    if (found.exitCode != 0 || found.out.empty()) return std::nullopt;
+    return std::stoul(found.out);
+}
+
+std::optional<WindowId> WaitForWindow(const std::string& title) {
+    std::optional<WindowId> window;
+    return WaitUntil([&] { return (window = FindWindow(title)).has_value(); }) ? window : std::nullopt;
+}
+
+bool WaitForNoWindow(const std::string& title) {
+    return WaitUntil([&] { return !FindWindow(title); });
+}
+
+Area WindowArea(WindowId window) {
+    const std::string info = Execute({"xwininfo", "-id", to_string(window)}).out;
+    return {.x = NumberAfter(info, "Absolute upper-left X:"),
+            .y = NumberAfter(info, "Absolute upper-left Y:"),
+            .width = NumberAfter(info, "  Width:"),
+            .height = NumberAfter(info, "  Height:")};
+}
+
+void Activate(WindowId window) {
+    Execute({"xdotool", "windowactivate", "--sync", to_string(window)});
+}
+
+void PressKey(const std::string& keys) {
+    Execute({"xdotool", "key", keys});
+}
+
+void TypeText(const std::string& text) {
+    Execute({"xdotool", "type", "--", text});
+}
+
+void MoveMouse(int x, int y) {
+    Execute({"xdotool", "mousemove", to_string(x), to_string(y)});
+}
+
+void Click(int x, int y, int button) {
+    Execute(
+        {"xdotool", "mousemove", to_string(x), to_string(y), "sleep", "0.05", "click", to_string(button)});
+}
+
+void Drag(int fromX, int fromY, int toX, int toY) {
+    constexpr int kSteps = 8;
+    Command command = {"xdotool", "mousemove", to_string(fromX), to_string(fromY),
+                       "sleep",   "0.05",      "mousedown",      "1"};
+    for (int step = 1; step <= kSteps; ++step) {
+        command.insert(command.end(),
+                       {"sleep", "0.03", "mousemove", to_string(fromX + (toX - fromX) * step / kSteps),
+                        to_string(fromY + (toY - fromY) * step / kSteps)});
+    }
+    command.insert(command.end(), {"sleep", "0.05", "mouseup", "1"});
+    Execute(command);
+}
+
+Picture Screenshot() {
+    return Picture::FromPpm(AsBytes(Execute({"ffmpeg",    "-nostdin",   "-v",
+                                             "error",     "-probesize", "32",
+                                             "-f",        "x11grab",    "-draw_mouse",
+                                             "0",         "-i",         std::getenv("DISPLAY"),
+                                             "-frames:v", "1",          "-pix_fmt",
+                                             "rgb24",     "-c:v",       "ppm",
+                                             "-f",        "image2pipe", "-"})
+                                        .out));
+}
+
+Sound ListenToSpeakers(std::chrono::milliseconds time) {
+    return SoundFromBytes(
+        AsBytes(Execute({"parec", "--device=speakers.monitor", "--format=s16le", "--channels=1",
+                         "--rate=" + to_string(kSoundRate), "--latency-msec=50"},
+                        time)
+                    .out));
+}

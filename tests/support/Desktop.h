@@ -1,0 +1,36 @@
+#pragma once
+
+// A user's hands, eyes and ears on the test desktop. Positions are screen pixels.
+
+#include <optional>
+#include <string>
+
+#include "tests/support/Media.h"
+#include "tests/support/Picture.h"
+#include "tests/support/Process.h"
+
+/// What the test desktop's microphone hears.
+constexpr double kMicrophoneHertz = 440;
+
+using WindowId = unsigned long;
+
+/// A visible window whose title matches the regular expression.
+std::optional<WindowId> FindWindow(const std::string& title);
+std::optional<WindowId> WaitForWindow(const std::string& title);
+[[nodiscard]] bool WaitForNoWindow(const std::string& title);
+/// The window without the window manager's frame.
+Area WindowArea(WindowId window);
+/// Raises the window and waits until it has the keyboard.
+void Activate(WindowId window);
+
+/// Keys by their X names: "F8", "Return", "alt+y".
+void PressKey(const std::string& keys);
+void TypeText(const std::string& text);
+void MoveMouse(int x, int y);
+void Click(int x, int y, int button = 1);
+void Drag(int fromX, int fromY, int toX, int toY);
+
+/// The whole screen, without the cursor.
+Picture Screenshot();
+/// What programs play during the coming time.
+Sound ListenToSpeakers(std::chrono::milliseconds time);
