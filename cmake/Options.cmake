@@ -22,6 +22,11 @@ if(SANITIZERS)
     add_link_options(-fsanitize=${SANITIZERS})
 endif()
 
+option(FUZZING "Instrument everything for libFuzzer" OFF)
+if(FUZZING)
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 # The folder that users get; it works wherever it is copied.
 set(ORVEX_DIR ${PROJECT_BINARY_DIR}/bin)
 set(TALVIN_DIR ${ORVEX_DIR}/Talvin)

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "shared/FrameView.h"
+#include "shared/Rect.h"
+
+/// The screen's pixels, in device coordinates. One thread at a time uses it.
+class CScreen {
+public:
+    virtual ~CScreen() = default;
+
+    virtual Rect Bounds() = 0;
+    /// 16, 24 or 32, as in FrameView.
+    virtual int Depth() = 0;
+
+    /// Gets ready for copies of up to this size and starts to collect changes.
+    [[nodiscard]] virtual bool BeginCapture(int width, int height) = 0;
+    virtual void EndCapture() = 0;
+
+    /// Appends the boxes that were drawn on since the last call; false when this screen cannot tell.
+    virtual bool TakeChanges(std::vector<Rect>& boxes) = 0;
+    /// The pixels of a box inside Bounds(), valid until the next copy.
+    virtual std::optional<FrameView> Copy(const Rect& box) = 0;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <span>
+
+/// Sound being recorded; it ends with this object, after which the receiver is not called again.
+class CSoundStream {
+public:
+    virtual ~CSoundStream() = default;
+};
+
+enum class RecordingSource { StereoMix, Microphone };
+
+/// The sound input and its mixer. The choice of source is ours alone: no other program's sound changes.
+class CSoundSystem {
+public:
+    /// Gets mono samples, in pieces of any length, on a thread of the sound system.
+    using Receiver = std::function<void(std::span<const std::int16_t>)>;
+
+    virtual ~CSoundSystem() = default;
+
+    /// Records the selected source; null without a working device.
+    virtual std::unique_ptr<CSoundStream> Record(int sampleRate, Receiver receiver) = 0;
+
+    /// Makes `which` the source when `select` is set. Returns whether it is the source now.
+    virtual bool SelectRecordingSource(RecordingSource which, bool select) = 0;
+    /// Whether the microphone is kept out of the stereo mix. With `set`, `muted` is stored first.
+    /// `muted` gets the state from before the call; false on failure.
+    virtual bool MicrophoneMute(bool& muted, bool set) = 0;
+};

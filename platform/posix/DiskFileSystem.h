@@ -1,0 +1,8 @@
+#pragma once
+
+#include "platform/File.h"
+
+class CDiskFileSystem final : public CFileSystem {
+public:
+    std::unique_ptr<CFile> Create(const std::filesystem::path& path) override;
+};

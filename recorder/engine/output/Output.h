@@ -1,0 +1,91 @@
+#pragma once
+
+#include <filesystem>
+#include <span>
+
+#include "platform/File.h"
+#include "recorder/engine/capture/TileRect.h"
+#include "recorder/engine/sound/SoundFormat.h"
+#include "shared/FrameView.h"
+
+class CCursorCapture;
+
+/// What holds for the whole of a recording. The file system and the cursor outlive the output.
+struct OutputSetup {
+    CFileSystem& files;
+    CCursorCapture& cursor;
+    std::filesystem::path path;
+    int width = 0;
+    int height = 0;
+    int depth = 32;
+    int fps = 0;
+    bool recordSound = false;
+    /// Filled whether or not sound is recorded.
+    SoundFormat soundFormat;
+    /// The length of every SoundBlock.
+    int samplesPerBuffer = 0;
+};
+
+/// One grabbed picture and its place in the recording.
+struct FrameTick {
+    /// An output may paint into it, but leaves it as it was found.
+    FrameView picture;
+    std::span<const TileRect> tiles;
+    /// For each tile, the box that changed since the last tick.
+    std::span<const TileRect> changed;
+    bool keyFrame = false;
+    /// The frames that this tick stands for: 1 to 200, or 0 too where sound sets the pace.
+    int frames = 1;
+    /// Before this tick.
+    std::uint32_t framesWritten = 0;
+    /// The video clock. It steps back when it is pulled to a slow sound clock.
+    std::uint32_t elapsedMs = 0;
+
+    /// What a codec has to look at: everything on a key frame, else the changes.
+    std::span<const TileRect> Boxes() const { return keyFrame ? tiles : changed; }
+};
+
+/// One buffer of sound. None comes before the first frame was written.
+struct SoundBlock {
+    std::span<const std::int16_t> pcm;
+    /// What CAudioEncoder made of it, perhaps nothing yet. WMV, which codes its own sound, gets none.
+    ByteView coded;
+    /// The sound clock at the end of this buffer.
+    std::uint32_t endMs = 0;
+};
+
+enum class OpenResult { Opened, FileFailed, H264Failed, WindowsMediaFailed };
+
+enum class WriteStatus {
+    Written,
+    /// The format can hold no more. The recording ends there, and is sound.
+    Full,
+    Failed,
+};
+
+struct WriteResult {
+    WriteStatus status = WriteStatus::Written;
+    /// Video bytes that count towards the next key frame, in the formats that place them by size.
+    std::uint32_t bytesSinceKey = 0;
+    /// Frames that the output had to put in by itself.
+    int framesAdded = 0;
+
+    static WriteResult Of(bool written) { return {written ? WriteStatus::Written : WriteStatus::Failed}; }
+};
+
+/// Where one recording's frames and sound go. Open and Close come on the UI thread, before and after
+/// all else. Frames come on the capture thread and sound on the UI thread, at the same time: an output
+/// encodes freely and holds a lock of its own around its writer. After Full or Failed, one call that
+/// the other thread had already begun may still arrive.
+class COutput {
+public:
+    virtual ~COutput() = default;
+
+    [[nodiscard]] virtual OpenResult Open(const OutputSetup& setup) = 0;
+    /// Asked on the capture thread before each frame.
+    virtual bool WantsKeyFrame() const { return false; }
+    [[nodiscard]] virtual WriteResult WriteFrame(const FrameTick& tick) = 0;
+    [[nodiscard]] virtual WriteResult WriteSound(const SoundBlock& sound) = 0;
+    /// Also after a failed write; it leaves what was written playable.
+    [[nodiscard]] virtual WriteResult Close(std::uint32_t framesWritten) = 0;
+};
