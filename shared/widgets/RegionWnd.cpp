@@ -1,0 +1,114 @@
+#include "shared/widgets/RegionWnd.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "shared/widgets/DevicePixels.h"
+
+namespace {
+
+constexpr int kSmallestWindow = 64;
+constexpr int kSmallestInner = kSmallestWindow - 2 * Ring::kThickness;
+constexpr int kCompanionInset = 8;
+
+Qt::CursorShape CursorFor(Qt::Edges edges) {
+    if (edges == kAllEdges) return Qt::SizeAllCursor;
+    const bool sideways = edges.testAnyFlags(Qt::LeftEdge | Qt::RightEdge);
+    const bool upright = edges.testAnyFlags(Qt::TopEdge | Qt::BottomEdge);
+    if (sideways && upright)
+        return edges.testFlag(Qt::LeftEdge) == edges.testFlag(Qt::TopEdge) ? Qt::SizeFDiagCursor
+                                                                           : Qt::SizeBDiagCursor;
+    if (sideways) return Qt::SizeHorCursor;
+    return upright ? Qt::SizeVerCursor : Qt::ArrowCursor;
+}
+
+Rect MoveEdges(Rect rect, Qt::Edges edges, int dx, int dy) {
+    if (edges == kAllEdges) return rect.Moved(dx, dy);
+    if (edges & Qt::LeftEdge) rect.left = std::min(rect.left + dx, rect.right - kSmallestInner);
+    if (edges & Qt::TopEdge) rect.top = std::min(rect.top + dy, rect.bottom - kSmallestInner);
+    if (edges & Qt::RightEdge) rect.right = std::max(rect.right + dx, rect.left + kSmallestInner);
+    if (edges & Qt::BottomEdge) rect.bottom = std::max(rect.bottom + dy, rect.top + kSmallestInner);
+    return rect;
+}
+
+}  // namespace
+
+// A window manager would push a ring that reaches beyond the screen back onto it.
+CRegionWnd::CRegionWnd(RingStyle style)
+    : QWidget(nullptr,
+              Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::BypassWindowManagerHint),
+      m_style(style) {
+    setMouseTracking(true);
+}
+
+void CRegionWnd::ShowFrame(const Rect& inner) {
+    if (inner == m_rcInner) return;
+    m_rcInner = inner;
+    setGeometry(CoveringRect(inner) + (QMargins() + Ring::kThickness));
+    SetResizable(true);
+    PlaceCompanion();
+}
+
+void CRegionWnd::SetResizable(bool resizable) {
+    m_bResizable = resizable;
+    if (!resizable) {
+        m_drag.reset();
+        unsetCursor();
+    }
+    UpdateWindowRegion();
+    update();
+}
+
+void CRegionWnd::SetCompanion(QWidget* companion) {
+    m_pCompanion = companion;
+    PlaceCompanion();
+}
+
+void CRegionWnd::UpdateWindowRegion() {
+    QRegion region = Shape().Outline();
+    if (m_bResizable)
+        for (const QRect& handle : Shape().Handles()) region += handle;
+    setMask(region);
+}
+
+void CRegionWnd::PlaceCompanion() {
+    if (!m_pCompanion) return;
+    QRect place = m_pCompanion->frameGeometry();
+    place.moveBottomRight(geometry().bottomRight() - QPoint(kCompanionInset, kCompanionInset));
+    m_pCompanion->move(place.topLeft());
+}
+
+void CRegionWnd::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::green);
+    if (!m_bResizable) return;
+    for (const QRect& handle : Shape().Handles()) {
+        painter.fillRect(handle, Qt::red);
+        painter.fillRect(handle.adjusted(1, 1, -1, -1), Qt::white);
+    }
+}
+
+void CRegionWnd::mousePressEvent(QMouseEvent* event) {
+    activateWindow();
+    if (m_bResizable && event->button() == Qt::LeftButton)
+        m_drag = {Shape().HitTest(event->pos()), ToDevicePixels(event->globalPosition()), m_rcInner};
+}
+
+void CRegionWnd::mouseMoveEvent(QMouseEvent* event) {
+    if (m_drag) {
+        const Point at = ToDevicePixels(event->globalPosition());
+        ShowFrame(MoveEdges(m_drag->inner, m_drag->edges, at.x - m_drag->start.x, at.y - m_drag->start.y));
+        emit Dragged(m_rcInner);
+    } else if (m_bResizable) {
+        setCursor(CursorFor(Shape().HitTest(event->pos())));
+    }
+}
+
+void CRegionWnd::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) m_drag.reset();
+}
+
+void CRegionWnd::keyPressEvent(QKeyEvent* event) {
+    const bool isEnter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (event->key() == Qt::Key_Escape || (isEnter && m_style == RingStyle::Player)) close();
+}
