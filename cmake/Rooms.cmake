@@ -26,3 +26,12 @@ function(add_loadable name)
     endif()
     set_target_properties(${name} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${LOADABLE_DIRECTORY})
 endfunction()
+
+# vectorize(TARGET)
+#
+# For loops over pixels, which are plain C++ and which GCC turns into vector code only at -O3.
+function(vectorize name)
+    if(NOT SANITIZERS)
+        target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-O3>)
+    endif()
+endfunction()
