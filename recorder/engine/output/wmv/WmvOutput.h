@@ -1,0 +1,46 @@
+#pragma once
+
+#include <mutex>
+
+#include "recorder/engine/output/Output.h"
+#include "recorder/engine/output/wmv/WmvWriter.h"
+#include "shared/RingBuffer.h"
+
+/// WMV, with the cursor painted into the pictures. Sound waits in a queue for the next frame, so that
+/// the writer is the capture thread's alone and the UI thread never waits for an encoder.
+class CWmvOutput final : public COutput {
+public:
+    enum class Codec : std::uint32_t {
+        Video = WmVideoFormat::kVideoCodec,
+        Screen = WmVideoFormat::kScreenCodec,
+    };
+
+    explicit CWmvOutput(Codec codec) : m_codec(codec) {}
+
+    OpenResult Open(const OutputSetup& setup) override;
+    WriteResult WriteFrame(const FrameTick& tick) override;
+    WriteResult WriteSound(const SoundBlock& sound) override;
+    WriteResult Close(std::uint32_t framesWritten) override;
+
+private:
+    [[nodiscard]] bool WriteWmvFrame(const FrameTick& tick);
+    void CollectChanges(const FrameTick& tick, const Rect& cursorBox);
+    [[nodiscard]] bool WriteQueuedSound();
+    bool PopSound();
+
+    const Codec m_codec;
+    int m_sampleRate = 0;
+
+    // The capture thread's.
+    CWmvWriter m_wmv;
+    CCursorCapture* m_cursor = nullptr;
+    Rect m_cursorBox;
+    std::vector<Rect> m_changed;
+    std::uint32_t m_earliestFrameMs = 0;
+    Bytes m_poppedSound;
+
+    /// Guards the two members below. A record is a buffer of sound behind its time.
+    std::mutex m_soundLock;
+    CRingBuffer m_soundRing;
+    Bytes m_pushedSound;
+};
