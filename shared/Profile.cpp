@@ -69,6 +69,14 @@ bool CProfile::WriteProfileInt(std::string_view section, std::string_view key, i
     return WriteProfileString(section, key, std::to_string(value));
 }
 
+bool CProfile::DeleteProfileKey(std::string_view section, std::string_view key) {
+    Lines lines = Load();
+    const Place place = Find(lines, section, key);
+    if (!place.keyLine) return true;
+    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(*place.keyLine));
+    return Save(lines);
+}
+
 CProfile::Lines CProfile::Load() const {
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     Lines lines;

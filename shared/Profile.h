@@ -20,6 +20,7 @@ public:
     /// False when the file cannot be written. A value ends at its first line break.
     bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value);
     bool WriteProfileInt(std::string_view section, std::string_view key, int value);
+    bool DeleteProfileKey(std::string_view section, std::string_view key);
 
 private:
     using Lines = std::vector<std::string>;

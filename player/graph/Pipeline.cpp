@@ -1,0 +1,119 @@
+#include "player/graph/Pipeline.h"
+
+#include "player/graph/PictureSink.h"
+#include "player/graph/VideoWindow.h"
+#include "shared/Handle.h"
+
+namespace {
+
+std::optional<double> QueryTime(GstElement* element, gboolean (*query)(GstElement*, GstFormat, gint64*)) {
+    gint64 time = 0;
+    if (!query(element, GST_FORMAT_TIME, &time) || time < 0) return std::nullopt;
+    return static_cast<double>(time) / GST_SECOND;
+}
+
+}  // namespace
+
+void CPipeline::Unref::operator()(GstElement* element) const {
+    gst_object_unref(element);
+}
+
+CPipeline::Element CPipeline::Own(GstElement* floating) {
+    return Element(floating ? GST_ELEMENT(gst_object_ref_sink(floating)) : nullptr);
+}
+
+CPipeline::CPipeline(CVideoWindow& window, std::function<void()> onReady)
+    : m_window(window),
+      m_onReady(std::move(onReady)),
+      m_playbin(Own(gst_element_factory_make("playbin", nullptr))),
+      m_volume(Own(gst_element_factory_make("volume", nullptr))) {}
+
+CPipeline::~CPipeline() {
+    if (m_playbin) SetState(State::Stopped);
+}
+
+std::unique_ptr<CPipeline> CPipeline::Create(CVideoWindow& window, std::function<void()> onReady) {
+    std::unique_ptr<CPipeline> pipeline(new CPipeline(window, std::move(onReady)));
+    const Element pictures = Own(MakePictureSink(window));
+    // Without a sound device this sink keeps time and discards the sound.
+    const Element sound = Own(gst_element_factory_make("autoaudiosink", nullptr));
+    if (!pipeline->m_playbin || !pipeline->m_volume || !pictures || !sound) return nullptr;
+
+    GObject* playbin = G_OBJECT(pipeline->m_playbin.get());
+    gst_util_set_object_arg(playbin, "flags", "video+audio");
+    g_object_set(playbin, "video-sink", pictures.get(), "audio-sink", sound.get(), "audio-filter",
+                 pipeline->m_volume.get(), nullptr);
+    pipeline->WatchBus();
+    return pipeline;
+}
+
+// Messages are taken on the thread that posts them, so none piles up and no GLib main loop is needed.
+void CPipeline::WatchBus() {
+    const auto forward = [](GstBus*, GstMessage* message, gpointer data) {
+        auto* self = static_cast<CPipeline*>(data);
+        const GstMessageType type = message->type;
+        if (type == GST_MESSAGE_ASYNC_DONE || type == GST_MESSAGE_CLOCK_LOST || type == GST_MESSAGE_LATENCY)
+            QMetaObject::invokeMethod(
+                &self->m_window, [self, type] { self->OnMessage(type); }, Qt::QueuedConnection);
+        gst_message_unref(message);
+        return GST_BUS_DROP;
+    };
+    const Handle<GstBus, gst_object_unref> bus(gst_element_get_bus(m_playbin.get()));
+    gst_bus_set_sync_handler(bus.get(), forward, this, nullptr);
+}
+
+void CPipeline::OnMessage(int type) {
+    if (type == GST_MESSAGE_LATENCY) {
+        gst_bin_recalculate_latency(GST_BIN(m_playbin.get()));
+    } else if (type == GST_MESSAGE_CLOCK_LOST && GetState() == State::Running) {
+        // Starting anew is how a pipeline comes to choose another clock.
+        SetState(State::Paused);
+        SetState(State::Running);
+    } else if (type == GST_MESSAGE_ASYNC_DONE && m_onReady) {
+        std::exchange(m_onReady, nullptr)();
+    }
+}
+
+bool CPipeline::Open(const std::string& uri, std::function<void(GstElement*)> setup) {
+    m_setupSource = std::move(setup);
+    const auto onSource = +[](GstElement*, GstElement* source, CPipeline* self) {
+        if (self->m_setupSource) self->m_setupSource(source);
+    };
+    g_signal_connect(m_playbin.get(), "source-setup", G_CALLBACK(onSource), this);
+    g_object_set(m_playbin.get(), "uri", uri.c_str(), nullptr);
+    return SetState(State::Paused);
+}
+
+bool CPipeline::SetState(State state) {
+    const GstState target = state == State::Running  ? GST_STATE_PLAYING
+                            : state == State::Paused ? GST_STATE_PAUSED
+                                                     : GST_STATE_NULL;
+    return gst_element_set_state(m_playbin.get(), target) != GST_STATE_CHANGE_FAILURE;
+}
+
+CPipeline::State CPipeline::GetState() const {
+    GST_OBJECT_LOCK(m_playbin.get());
+    const GstState target = GST_STATE_TARGET(m_playbin.get());
+    GST_OBJECT_UNLOCK(m_playbin.get());
+    if (target == GST_STATE_PLAYING) return State::Running;
+    return target == GST_STATE_PAUSED ? State::Paused : State::Stopped;
+}
+
+std::optional<double> CPipeline::Position() const {
+    return QueryTime(m_playbin.get(), gst_element_query_position);
+}
+
+std::optional<double> CPipeline::Duration() const {
+    return QueryTime(m_playbin.get(), gst_element_query_duration);
+}
+
+// Key frames lie up to twenty seconds apart, so decoding starts at one and runs on unseen to the place.
+bool CPipeline::Seek(double seconds) {
+    const auto flags = static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE);
+    return gst_element_seek_simple(m_playbin.get(), GST_FORMAT_TIME, flags,
+                                   static_cast<gint64>(seconds * GST_SECOND));
+}
+
+void CPipeline::SetGain(double gain) {
+    g_object_set(m_volume.get(), "volume", gain, nullptr);
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+class CVideoWindow;
+using GstElement = struct _GstElement;  // NOLINT(bugprone-reserved-identifier): GStreamer's own name
+
+/// One GStreamer playbin that shows its pictures in a CVideoWindow. Calls and notices belong to the
+/// window's thread, and no call waits for the media.
+class CPipeline {
+public:
+    enum class State { Stopped, Paused, Running };
+
+    /// Null when GStreamer lacks an element. `onReady` is called once, when the source has been
+    /// understood and its first picture is there. The window must outlive the pipeline.
+    static std::unique_ptr<CPipeline> Create(CVideoWindow& window, std::function<void()> onReady);
+    ~CPipeline();
+
+    /// `setup`, if there is one, gets the source element before it starts.
+    bool Open(const std::string& uri, std::function<void(GstElement*)> setup);
+
+    bool SetState(State state);
+    /// The state that was last asked for, reached or not.
+    State GetState() const;
+
+    std::optional<double> Position() const;
+    std::optional<double> Duration() const;
+    bool Seek(double seconds);
+    void SetGain(double gain);
+
+private:
+    struct Unref {
+        void operator()(GstElement* element) const;
+    };
+    using Element = std::unique_ptr<GstElement, Unref>;
+
+    CPipeline(CVideoWindow& window, std::function<void()> onReady);
+
+    static Element Own(GstElement* floating);
+    void WatchBus();
+    void OnMessage(int type);
+
+    CVideoWindow& m_window;
+    std::function<void()> m_onReady;
+    std::function<void(GstElement*)> m_setupSource;
+    Element m_playbin;
+    Element m_volume;
+};

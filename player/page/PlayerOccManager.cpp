@@ -1,0 +1,55 @@
+#include "player/page/PlayerOccManager.h"
+
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QWebEngineProfile>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+
+#include "player/page/CustomControlSite.h"
+
+namespace {
+
+QString Resource(const QString& name) {
+    QFile file(name);
+    return file.open(QFile::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QWebEngineScript HostScript(int versionNumber) {
+    QWebEngineScript script;
+    script.setSourceCode("((playerVersion) => {" + Resource(":/qtwebchannel/qwebchannel.js") +
+                         Resource(":/player/host.js") + "})(" + QString::number(versionNumber) + ");");
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::MainWorld);
+    return script;
+}
+
+}  // namespace
+
+void CPlayerOccManager::PrepareEnvironment() {
+    // The Flash runtime needs WebGL, even from a software display. With this variable set the
+    // browser also takes no switches from our command line.
+    constexpr char kFlags[] = "QTWEBENGINE_CHROMIUM_FLAGS";
+    qputenv(kFlags, "--ignore-gpu-blocklist " + qgetenv(kFlags));
+    // The browser refuses to run as root with its sandbox.
+    if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QLoggingCategory::setFilterRules("qt.webenginecontext.info=false");
+}
+
+CPlayerOccManager::CPlayerOccManager(int versionNumber) : m_profile(std::make_unique<QWebEngineProfile>()) {
+    m_profile->scripts()->insert(HostScript(versionNumber));
+    QWebEngineSettings& settings = *m_profile->settings();
+    settings.setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
+    settings.setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+    settings.setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
+}
+
+CPlayerOccManager::~CPlayerOccManager() = default;
+
+std::unique_ptr<CCustomControlSite> CPlayerOccManager::CreateSite() const {
+    return std::make_unique<CCustomControlSite>(m_profile.get());
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <memory>
+
+class CCustomControlSite;
+class QWebEngineProfile;
+
+/// What the player's browsers have in common: a profile that keeps nothing on disk, and the script
+/// that gives every page its window.external. It must outlive the sites that it makes.
+class CPlayerOccManager {
+public:
+    /// Before the application object is made.
+    static void PrepareEnvironment();
+
+    explicit CPlayerOccManager(int versionNumber);
+    ~CPlayerOccManager();
+
+    std::unique_ptr<CCustomControlSite> CreateSite() const;
+
+private:
+    std::unique_ptr<QWebEngineProfile> m_profile;
+};

@@ -1,0 +1,165 @@
+#include "player/window/LocalPlayback.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+
+#include "player/graph/MediaFramework.h"
+#include "player/page/PageAddress.h"
+#include "player/skin/PlayTime.h"
+#include "player/skin/SkinWindow.h"
+#include "player/window/History.h"
+#include "player/window/NowPlaying.h"
+#include "player/window/PlayerViews.h"
+
+namespace {
+
+constexpr std::chrono::milliseconds kPositionPeriod(500);
+
+/// A damaged file may claim any length.
+int WholeSeconds(double seconds) {
+    return static_cast<int>(std::min<double>(seconds, std::numeric_limits<int>::max()));
+}
+
+}  // namespace
+
+CLocalPlayback::CLocalPlayback(CSkinWindow& window, CPlayerViews& views, CPlayerPages& pages,
+                               CHistory& history, NowPlaying& now)
+    : m_window(window),
+      m_views(views),
+      m_pages(pages),
+      m_history(history),
+      m_now(now),
+      m_graph(views.Video().Graph()),
+      m_seekBar(window.Controls().m_seekBar) {
+    connect(&m_graph, &CGraphPlayer::Rendered, this, &CLocalPlayback::OnRendered);
+    connect(&m_positionTimer, &QTimer::timeout, this, &CLocalPlayback::OnPositionTimer);
+    connect(&window, &CSkinWindow::SeekBarMoved, this, &CLocalPlayback::OnSeekBar);
+    connect(&pages, &CPlayerPages::FrameCountReported, this, &CLocalPlayback::OnFrameCount);
+    connect(&pages, &CPlayerPages::FrameReported, this, &CLocalPlayback::OnFrame);
+}
+
+void CLocalPlayback::OpenLocalFile(const QString& path) {
+    if (!path.startsWith('/')) return;
+    SetPlaying(true);
+    m_window.Controls().m_btnMute.SetChecked(false);
+    m_now.m_strCurrent = path;
+    m_now.m_info = {.address = path};
+    m_history.AddToHistory(path);
+    m_window.SetTitleText(path.section('/', -1));
+
+    const QString extension = ExtensionOf(path);
+    if (extension == ".avi" || extension == ".wmv") {
+        // A dropped file comes without a stop, and the page would play on unseen.
+        if (m_views.Mode() == ViewMode::Local) m_pages.RunPageScript("stop()", Page::Local);
+        m_views.SetViewMode(ViewMode::Video);
+        PlayWithGraph(path);
+    } else {
+        m_window.SetSeekMode(false);
+        m_views.SetViewMode(ViewMode::Local);
+        m_pages.NavigateLocal(path);
+    }
+}
+
+void CLocalPlayback::PlayWithGraph(const QString& path) {
+    m_window.SetSeekMode(true);
+    m_seekBar.SetPos(0);
+    m_graph.Close();
+    if (const QString problem = CodecLibraryProblem(); !problem.isEmpty())
+        QMessageBox::warning(&m_window, "Error", problem);
+    if (!m_graph.Create()) {
+        QMessageBox::warning(&m_window, QCoreApplication::applicationName(),
+                             "创建播放器失败!,请确保系统已经正确安装Directx");
+        return;
+    }
+    if (!m_graph.RenderFile(path)) return;
+    m_graph.SetVideoWindow(m_views.Video());
+    m_graph.Run();
+}
+
+void CLocalPlayback::OnRendered() {
+    const QSize size = m_graph.VideoSize();
+    m_now.m_info.video = QString::asprintf("%dx%d", size.width(), size.height());
+    const std::optional<double> duration = m_graph.GetDuration();
+    if (!duration) return;
+    m_seekBar.SetRange(0, WholeSeconds(*duration));
+    m_seekBar.SetPos(0);
+    m_strDuration = FormatPlayTime(WholeSeconds(*duration));
+    m_positionTimer.start(kPositionPeriod);
+    OnPositionTimer();
+}
+
+void CLocalPlayback::OnPositionTimer() {
+    if (!m_graph.IsOpen()) return m_positionTimer.stop();
+    const std::optional<double> position = m_graph.GetPosition();
+    if (!position || m_seekBar.IsDragging()) return;
+    m_seekBar.SetPos(WholeSeconds(*position));
+    m_window.ShowPlayPosition(m_strDuration, m_seekBar.Pos());
+}
+
+void CLocalPlayback::SetPlaying(bool playing) {
+    m_now.m_bPlaying = playing;
+    m_window.Controls().m_btnPlay.SetChecked(playing);
+}
+
+void CLocalPlayback::TogglePause() {
+    SetPlaying(!m_now.m_bPlaying);
+    m_views.RunViewScript(m_now.m_bPlaying ? "play();" : "pause();");
+    m_now.m_bPlaying ? m_graph.Run() : m_graph.Pause();
+}
+
+void CLocalPlayback::OnMute() {
+    CSkinButton& button = m_window.Controls().m_btnMute;
+    const bool muted = !button.GetChecked();
+    button.SetChecked(muted);
+    m_views.RunViewScript(muted ? "mute(1);" : "mute(0);");
+    m_graph.SetVolume(muted ? CGraphPlayer::kSilent : CGraphPlayer::kFullVolume);
+}
+
+void CLocalPlayback::Stop() {
+    if (m_views.Mode() == ViewMode::Video) {
+        m_graph.Stop();
+        m_seekBar.SetPos(0);
+    } else {
+        m_window.SetSeekMode(false);
+        m_window.LeaveFullScreen();
+    }
+    m_views.RunViewScript("stop()");
+    if (m_views.Mode() != ViewMode::Online) {
+        m_views.SetViewMode(ViewMode::Local);
+        m_pages.NavigateLocal();
+    }
+    SetPlaying(false);
+    m_now.m_strCurrent.clear();
+}
+
+void CLocalPlayback::OnSeekBar(SliderAction action, int value) {
+    if (action == SliderAction::Release) {
+        m_graph.SetPosition(value);
+        m_pages.RunPageScript(QString::asprintf("seekframe(%d)", value), Page::Local);
+        SetPlaying(false);
+    } else if (m_views.Mode() == ViewMode::Video) {
+        m_window.ShowPlayPosition(m_strDuration, value);
+    } else {
+        m_window.SetStatusText("Seek:" + FrameText(value));
+    }
+}
+
+// A report may still be on its way when its movie has been stopped or replaced.
+void CLocalPlayback::OnFrameCount(int frames) {
+    if (m_seekBar.IsVisible() || ExtensionOf(m_now.m_strCurrent) != ".swf") return;
+    m_seekBar.SetRange(0, frames);
+    m_seekBar.SetPos(0);
+    m_window.SetSeekMode(true);
+}
+
+void CLocalPlayback::OnFrame(int frame) {
+    if (m_seekBar.IsDragging() || ExtensionOf(m_now.m_strCurrent) != ".swf") return;
+    m_seekBar.SetPos(frame);
+    m_window.SetStatusText(FrameText(m_seekBar.Pos()));
+}
+
+/// Frames are counted from 0 and shown from 1.
+QString CLocalPlayback::FrameText(int frame) const {
+    const int frames = m_seekBar.Maximum();
+    return QString::asprintf("%d/%d", std::min(frame, frames - 1) + 1, frames);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "player/graph/VolumeMixer.h"
+#include "player/skin/SkinWindow.h"
+#include "player/window/History.h"
+#include "player/window/LocalPlayback.h"
+#include "player/window/NowPlaying.h"
+#include "player/window/P2PSettingsDlg.h"
+#include "player/window/PlayerViews.h"
+
+class CPlayerApp;
+
+/// The main window. It owns one object for each job and passes commands on to them.
+class CPlayerDlg : public CSkinWindow {
+public:
+    explicit CPlayerDlg(CPlayerApp& app);
+
+    /// What has to wait until the window is on the screen.
+    void OnInitDialog();
+
+protected:
+    void OnCommand(Command command) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void ConnectWindow();
+    void ConnectPages();
+
+    void OnStop();
+    void OnOpenFile();
+    void OnPlayPause();
+    void OnVolumeBar(SliderAction action, int value);
+    /// True when the user confirmed the dialog.
+    bool OnSlowButton();
+    void OnAbout();
+    void ShowPlayerMenu(QPoint onScreen);
+    void OpenInPlaceOfCurrent(const QString& path);
+    void OnTakeOver();
+
+    // The command line is read as the pages become able to act on it.
+    void OpenArgumentAsFile();
+    void OpenArgumentAsWord();
+
+    CPlayerApp& m_app;
+    NowPlaying m_now;
+    CHistory m_history;
+    CVolumeMixer m_mixer;
+    CP2PSettingsDlg m_dlgSettings;
+    CPlayerPages m_pages;
+    CPlayerViews m_views;
+    CLocalPlayback m_playback;
+};
