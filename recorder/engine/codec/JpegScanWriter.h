@@ -6,6 +6,8 @@ enum class JpegComponent { Y, Cb, Cr };
 
 /// The blocks of 16 x 16 pixels at 4:2:0: Y top-left, top-right, bottom-left, bottom-right, then Cb, Cr.
 using JpegMcu = std::array<JpegBlock, 6>;
+constexpr int kMcuCb = 4;
+constexpr int kMcuCr = 5;
 
 /// Writes the entropy-coded data of a baseline JPEG scan with the standard Huffman tables.
 class CJpegScanWriter {
