@@ -26,6 +26,11 @@ struct OutputSetup {
     int samplesPerBuffer = 0;
 };
 
+/// How long so many frames last, rounded down.
+constexpr std::uint32_t FramesToMs(std::uint32_t frames, int fps) {
+    return static_cast<std::uint32_t>(std::uint64_t{frames} * 1000 / fps);
+}
+
 /// One grabbed picture and its place in the recording.
 struct FrameTick {
     /// An output may paint into it, but leaves it as it was found.
