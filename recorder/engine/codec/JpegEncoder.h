@@ -17,4 +17,7 @@ public:
 
     /// Appends everything that stands before the scan data.
     void WriteHeaders(int width, int height, Bytes& out) const;
+
+private:
+    int m_nQuality = kDefaultQuality;
 };
