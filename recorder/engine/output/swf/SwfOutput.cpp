@@ -1,0 +1,99 @@
+#include "recorder/engine/output/swf/SwfOutput.h"
+
+#include "recorder/engine/capture/CursorCapture.h"
+#include "recorder/engine/codec/ZStream.h"
+
+namespace {
+
+constexpr std::uint32_t kBackgroundColour = 0x0A0A0A;
+
+// Players keep the length in a signed 32-bit number. The 16 MiB left hold any last frame.
+constexpr std::uint32_t kMaxFileLength = 0x7F00'0000;
+
+constexpr std::size_t kSmallFrameBytes = 10'000;
+constexpr std::size_t kLargeFrameBytes = 20'000;
+constexpr int kBestQuality = 85;
+constexpr int kWorstQuality = 20;
+constexpr int kQualityStep = 5;
+
+}  // namespace
+
+OpenResult CSwfOutput::Open(const OutputSetup& setup) {
+    if (!m_swf.Open(setup.files, setup.path, setup.width, setup.height, setup.fps)) {
+        return OpenResult::FileFailed;
+    }
+    m_cursor = &setup.cursor;
+    if (setup.recordSound) m_samplesToAnnounce = setup.samplesPerBuffer;
+
+    m_swf.SetBackgroundColor(kBackgroundColour);
+    if (!Setup(setup, m_swf, m_stage)) return OpenResult::FileFailed;
+    PlaceCursor();
+    return m_swf.Flush() ? OpenResult::Opened : OpenResult::FileFailed;
+}
+
+WriteResult CSwfOutput::WriteFrame(const FrameTick& tick) {
+    if (m_stage.IsOutOfIds()) return {WriteStatus::Full};
+    const std::size_t bytes = EncodeFrame(tick, m_stage.RoomForBitmaps());
+    const bool cursorMoved = m_cursor->Update();
+
+    const std::scoped_lock lock(m_cs);
+    if (IsFull()) return {WriteStatus::Full};
+    WriteSwfFrame(tick, cursorMoved);
+    return {.status = Flush(), .bytesSinceKey = static_cast<std::uint32_t>(bytes)};
+}
+
+WriteResult CSwfOutput::WriteSound(const SoundBlock& sound) {
+    if (sound.coded.empty()) return {};
+    const std::scoped_lock lock(m_cs);
+    if (IsFull()) return {WriteStatus::Full};
+
+    // A frame holds one block at most.
+    const bool needsFrame = m_nSwfFramesShown == 0;
+    if (needsFrame) m_swf.ShowFrame();
+    m_swf.WriteSoundStreamBlock(sound.coded, sound.pcm.size());
+    m_nSwfFramesShown = 0;
+    return {.status = Flush(), .framesAdded = needsFrame ? 1 : 0};
+}
+
+WriteResult CSwfOutput::Close(std::uint32_t /*framesWritten*/) {
+    return WriteResult::Of(m_swf.Close());
+}
+
+void CSwfOutput::AdaptJpegQuality(std::size_t frameBytes) {
+    if (frameBytes < kSmallFrameBytes && m_nJpegQuality < kBestQuality) m_nJpegQuality += kQualityStep;
+    if (frameBytes > kLargeFrameBytes && m_nJpegQuality > kWorstQuality) m_nJpegQuality -= kQualityStep;
+}
+
+void CSwfOutput::PlaceCursor() {
+    m_cursor->Reset();
+    Bytes pixels;
+    CZStream().Deflate(m_cursor->UseArrowImage(), CZStream::Flush::Finish, pixels);
+    const SwfBitmap arrow{SwfTagCode::DefineBitsLossless2, CCursorCapture::kSize, CCursorCapture::kSize,
+                          pixels};
+    m_pCursorShape = m_stage.PlaceBitmap(arrow, m_cursor->Position(), CSwfStage::kCursorDepth, Point{});
+}
+
+void CSwfOutput::WriteSwfFrame(const FrameTick& tick, bool cursorMoved) {
+    if (tick.keyFrame) m_stage.Clear();
+    PlaceFrame(tick, m_swf.FrameCount(), m_stage);
+    if (cursorMoved && m_pCursorShape) {
+        m_pCursorShape->SetMatrix(m_cursor->Position());
+        m_swf.PlaceObject(*m_pCursorShape);
+    }
+
+    const int frames = std::min(tick.frames, CSwfWriter::kMaxFrames - m_swf.FrameCount());
+    for (int i = 0; i < frames; ++i) m_swf.ShowFrame();
+    m_nSwfFramesShown += frames;
+
+    if (m_samplesToAnnounce) m_swf.WriteSoundStreamHead(*m_samplesToAnnounce);
+    m_samplesToAnnounce.reset();
+}
+
+bool CSwfOutput::IsFull() const {
+    return m_swf.FrameCount() == CSwfWriter::kMaxFrames || m_swf.FileLength() >= kMaxFileLength;
+}
+
+WriteStatus CSwfOutput::Flush() {
+    if (!m_swf.Flush()) return WriteStatus::Failed;
+    return IsFull() ? WriteStatus::Full : WriteStatus::Written;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <mutex>
+
+#include "recorder/engine/output/Output.h"
+#include "recorder/engine/output/swf/SwfStage.h"
+#include "recorder/engine/output/swf/tags/SwfWriter.h"
+
+/// What both kinds of SWF recording share: the movie with its frames, its cursor, its sound and its
+/// limits. They differ in the shapes that stand for the screen.
+class CSwfOutput : public COutput {
+public:
+    OpenResult Open(const OutputSetup& setup) final;
+    bool WantsKeyFrame() const final { return m_stage.IsCrowded(); }
+    WriteResult WriteFrame(const FrameTick& tick) final;
+    WriteResult WriteSound(const SoundBlock& sound) final;
+    WriteResult Close(std::uint32_t framesWritten) final;
+
+protected:
+    /// Prepares the encoder and writes what has to stand before the cursor.
+    [[nodiscard]] virtual bool Setup(const OutputSetup& setup, CSwfWriter& writer, CSwfStage& stage) = 0;
+    /// Codes the tick into at most so many bitmaps. Gives the bytes that count towards a key frame.
+    virtual std::size_t EncodeFrame(const FrameTick& tick, int roomForBitmaps) = 0;
+    /// Places what was just coded, under the lock. On a key frame the stage is empty.
+    virtual void PlaceFrame(const FrameTick& tick, int frameNumber, CSwfStage& stage) = 0;
+
+    int JpegQuality() const { return m_nJpegQuality; }
+    /// Trades quality for size after a large frame, and back after a small one.
+    void AdaptJpegQuality(std::size_t frameBytes);
+
+private:
+    void PlaceCursor();
+    void WriteSwfFrame(const FrameTick& tick, bool cursorMoved);
+    bool IsFull() const;
+    WriteStatus Flush();
+
+    CCursorCapture* m_cursor = nullptr;
+    std::optional<CSwfShapeTag> m_pCursorShape;
+    /// Set until the sound stream has been announced.
+    std::optional<int> m_samplesToAnnounce;
+    int m_nJpegQuality = 75;
+
+    std::mutex m_cs;
+    CSwfWriter m_swf;
+    /// Of the capture thread alone, but it writes to m_swf when it places or removes something.
+    CSwfStage m_stage{m_swf};
+    /// Since the last sound block.
+    int m_nSwfFramesShown = 0;
+};

@@ -1,0 +1,121 @@
+#include "recorder/engine/output/swf/tags/SwfWriter.h"
+
+#include "recorder/engine/output/swf/tags/SwfFormat.h"
+#include "recorder/engine/output/swf/tags/SwfShapeTag.h"
+
+namespace {
+
+constexpr std::string_view kSignature = "FWS";
+constexpr int kVersion = 9;
+constexpr std::uint32_t kActionScript3 = 0x08;
+constexpr std::uint8_t kEndTag[] = {0, 0};
+
+constexpr int kPlaceMove = 0x01;
+constexpr int kPlaceHasCharacter = 0x02;
+constexpr int kPlaceHasMatrix = 0x04;
+
+constexpr int kSound11KHz16BitMono = 0x06;
+constexpr int kSoundMp3 = 0x20;
+constexpr int kNoSamplesToSkip = 0;
+
+}  // namespace
+
+bool CSwfWriter::Open(CFileSystem& files, const std::filesystem::path& path, int width, int height, int fps) {
+    if (m_pFile) return false;
+    m_pFile = files.Create(path);
+    if (!m_pFile) return false;
+
+    m_frameRect.Set(0, 0, width, height);
+    m_nFrameRate = fps << 8;
+    m_nFrameCount = 0;
+    m_failed = false;
+    m_pending.clear();
+    WriteHeader(m_pending);
+    ShortTag(m_pending, SwfTagCode::FileAttributes, 4).U32Le(kActionScript3);
+    if (!Flush()) m_pFile.reset();
+    return !m_failed;
+}
+
+bool CSwfWriter::Flush() {
+    m_failed = m_failed || !m_pFile || !StorePending();
+    m_pending.clear();
+    return !m_failed;
+}
+
+bool CSwfWriter::Close() {
+    if (!m_pFile) return true;
+    const bool whole = Flush();
+    const bool ended = m_pFile->Write(kEndTag);
+    const bool closed = m_pFile->Close();
+    m_pFile.reset();
+    return whole && ended && closed;
+}
+
+void CSwfWriter::SetBackgroundColor(std::uint32_t colour) {
+    ShortTag(m_pending, SwfTagCode::SetBackgroundColor, 3).U24Be(colour);
+}
+
+void CSwfWriter::ShowFrame() {
+    ShortTag(m_pending, SwfTagCode::ShowFrame, 0);
+    ++m_nFrameCount;
+}
+
+void CSwfWriter::WriteTag(CSwfTag& tag) {
+    Write(tag.GetData());
+}
+
+void CSwfWriter::WriteAndPlace(CSwfShapeTag& shape) {
+    WriteTag(shape);
+    WritePlaceObject2(shape, /*move=*/false);
+}
+
+void CSwfWriter::PlaceObject(const CSwfShapeTag& shape) {
+    WritePlaceObject2(shape, /*move=*/true);
+}
+
+void CSwfWriter::RemoveObject(int depth) {
+    LongTag(m_pending, SwfTagCode::RemoveObject2, 2).U16Le(depth);
+}
+
+void CSwfWriter::WriteSoundStreamHead(int samplesPerBlock) {
+    ShortTag(m_pending, SwfTagCode::SoundStreamHead2, 6)
+        .U8(kSound11KHz16BitMono)
+        .U8(kSoundMp3 | kSound11KHz16BitMono)
+        .U16Le(samplesPerBlock)
+        .U16Le(kNoSamplesToSkip);
+}
+
+void CSwfWriter::WriteSoundStreamBlock(ByteView mp3, std::size_t sampleCount) {
+    LongTag(m_pending, SwfTagCode::SoundStreamBlock, 4 + mp3.size())
+        .U16Le(sampleCount)
+        .U16Le(kNoSamplesToSkip)
+        .Append(mp3);
+}
+
+void CSwfWriter::Write(ByteView tags) {
+    CByteWriter(m_pending).Append(tags);
+}
+
+void CSwfWriter::WriteHeader(Bytes& out) const {
+    CByteWriter writer(out);
+    writer.Text(kSignature).U8(kVersion).U32Le(m_nFileLength);
+    writer.Append(m_frameRect.Encode()).U16Le(m_nFrameRate).U16Le(m_nFrameCount);
+}
+
+void CSwfWriter::WritePlaceObject2(const CSwfShapeTag& shape, bool move) {
+    CByteWriter out = LongTag(m_pending, SwfTagCode::PlaceObject2, (move ? 3 : 5) + shape.Matrix().GetSize());
+    out.U8(kPlaceHasMatrix | (move ? kPlaceMove : kPlaceHasCharacter)).U16Le(shape.Depth());
+    if (!move) out.U16Le(shape.Id());
+    out.Append(shape.Matrix().Encode());
+}
+
+bool CSwfWriter::StorePending() {
+    if (m_pending.empty()) return true;
+    const std::uint64_t length = m_pFile->Size() + m_pending.size() + sizeof kEndTag;
+    if (!m_pFile->Reserve(length) || !m_pFile->Write(m_pending)) return false;
+
+    m_nFileLength = static_cast<std::uint32_t>(length);
+    m_pending.clear();
+    WriteHeader(m_pending);
+    return m_pFile->WriteAt(0, m_pending);
+}

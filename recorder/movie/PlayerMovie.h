@@ -1,0 +1,7 @@
+#pragma once
+
+#include "shared/Bytes.h"
+
+/// The tags of the embedded player movie that an own-codec recording carries: its scene, its code,
+/// and the binding of that code to the main timeline.
+ByteView PlayerMovieTags();

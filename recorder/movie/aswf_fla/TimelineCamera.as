@@ -1,0 +1,97 @@
+package aswf_fla {
+    import flash.display.BitmapData;
+    import flash.display.BlendMode;
+    import flash.display.DisplayObject;
+    import flash.display.DisplayObjectContainer;
+    import flash.display.Shape;
+    import flash.geom.Matrix;
+    import flash.geom.Point;
+
+    /**
+     * Draws parts of the timeline into bitmaps so that their pixels read as the recorder wrote them.
+     *
+     * Players differ over a 1-pixel line on whole coordinates. Some snap it to one row of pixels; others
+     * blend it into two, unless it is drawn half a pixel further on, which in turn blurs the bitmaps.
+     * So lines and bitmaps get a drawing each.
+     */
+    internal final class TimelineCamera {
+        public static const NO_LINE:int = -1;
+        /** No strip is taller. */
+        public static const STRIP_HEIGHT:int = 2880;
+
+        private static const MARKER_ROW:int = -1;
+        private static const CLEAR:uint = 0x00FF0000;
+        private static const MAGNIFICATION:int = 32;
+        private static const blendm:String = BlendMode.NORMAL;
+
+        // A drawing costs by the size of its bitmap, however it is clipped.
+        private const markerPixel:BitmapData = new BitmapData(1, 1, true);
+        private var timeline:DisplayObjectContainer;
+        private var lineShift:Number = 0;
+
+        public function TimelineCamera(timeline:DisplayObjectContainer) {
+            this.timeline = timeline;
+            // Some players draw only within the timeline's bounds, and the size marker lies outside its own.
+            const corner:Shape = new Shape();
+            corner.graphics.beginFill(0, 0);
+            corner.graphics.drawRect(-2, -2, 1, 1);
+            timeline.addChildAt(corner, 0);
+        }
+
+        /** The colour of a pixel that a line covers wholly, else NO_LINE. */
+        public static function lineColour(lines:BitmapData, x:int):int {
+            const pixel:uint = lines.getPixel32(x, 0);
+            return pixel >>> 24 == 0xFF ? pixel & 0xFFFFFF : NO_LINE;
+        }
+
+        /** The colour of the line just above the stage at x, else NO_LINE. */
+        public function readMarker(x:int):int {
+            drawLines(markerPixel, x, MARKER_ROW);
+            if (lineColour(markerPixel, 0) == NO_LINE && lineShift == 0) {
+                lineShift = 0.5;
+                drawLines(markerPixel, x, MARKER_ROW);
+                if (lineColour(markerPixel, 0) == NO_LINE) lineShift = 0;
+            }
+            return lineColour(markerPixel, 0);
+        }
+
+        /** Fills the target with what lies from (left, top) on; its lines are exact. */
+        public function drawLines(target:BitmapData, left:int, top:int):void {
+            draw(target, new Matrix(1, 0, 0, 1, lineShift - left, lineShift - top));
+        }
+
+        /** Fills the target with what lies from (left, 0) on; its bitmaps are exact. */
+        public function drawBitmaps(target:BitmapData, left:int):void {
+            draw(target, new Matrix(1, 0, 0, 1, -left, 0));
+        }
+
+        /** Mends the last column of such a drawing, half of which a line just behind it may have covered. */
+        public function redrawLastColumn(target:BitmapData, left:int):void {
+            if (lineShift == 0) return;
+            // Magnified, the sliver just left of the column's middle is a whole pixel and free of the line.
+            const middle:Number = left + target.width - 0.5;
+            const column:BitmapData = new BitmapData(1, target.height, true);
+            draw(column, new Matrix(MAGNIFICATION, 0, 0, 1, 1 - middle * MAGNIFICATION, 0));
+            target.copyPixels(column, column.rect, new Point(target.width - 1, 0));
+            column.dispose();
+        }
+
+        private function draw(target:BitmapData, matrix:Matrix):void {
+            const mask:DisplayObject = timeline.mask;
+            // At the right edge of the picture the cursor lies over the first strip.
+            const cursor:Shape = topmostShape();
+            timeline.mask = null;
+            cursor.visible = false;
+            target.fillRect(target.rect, CLEAR);
+            target.draw(timeline, matrix, null, blendm);
+            cursor.visible = true;
+            timeline.mask = mask;
+        }
+
+        private function topmostShape():Shape {
+            var index:int = timeline.numChildren - 1;
+            while (!(timeline.getChildAt(index) is Shape)) --index;
+            return Shape(timeline.getChildAt(index));
+        }
+    }
+}
