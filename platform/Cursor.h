@@ -5,7 +5,7 @@
 
 #include "shared/Rect.h"
 
-struct CursorShape {
+struct CursorImage {
     /// Differs from one shape to the next; never 0.
     std::uint64_t serial = 0;
     int width = 0;
@@ -23,6 +23,6 @@ public:
     /// Of the hot spot, in screen pixels.
     virtual Point GetCursorPos() = 0;
     /// The shape on show; cheap while it stays the same. Valid until the next call.
-    virtual const CursorShape& GetCursorHandle() = 0;
-    virtual const CursorShape& GetArrow() = 0;
+    virtual const CursorImage& GetCursorHandle() = 0;
+    virtual const CursorImage& GetArrow() = 0;
 };

@@ -15,6 +15,10 @@ public:
     /// 16, 24 or 32, as in FrameView.
     virtual int Depth() = 0;
 
+    /// Desktop composition that slows copies down and that a program may switch off. X11 has none.
+    virtual bool IsDwmCompositionOn() { return false; }
+    virtual bool DisableDwmComposition() { return false; }
+
     /// Gets ready for copies of up to this size and starts to collect changes.
     [[nodiscard]] virtual bool BeginCapture(int width, int height) = 0;
     virtual void EndCapture() = 0;
