@@ -25,7 +25,7 @@ std::uint32_t Blend(std::uint32_t pixel, std::uint32_t background) {
 }
 
 /// Themes pad their cursors; only what can be seen has to fit into the image.
-Rect VisiblePart(const CursorShape& shape) {
+Rect VisiblePart(const CursorImage& shape) {
     Rect visible;
     for (int y = 0; y < shape.height; ++y) {
         for (int x = 0; x < shape.width; ++x) {
@@ -35,7 +35,7 @@ Rect VisiblePart(const CursorShape& shape) {
     return visible;
 }
 
-std::uint32_t Average(const CursorShape& shape, const Rect& cell) {
+std::uint32_t Average(const CursorImage& shape, const Rect& cell) {
     const Rect inside = cell.Intersected({0, 0, shape.width, shape.height});
     std::uint32_t average = 0;
     for (const int shift : kChannelShifts) {
@@ -58,7 +58,7 @@ void CCursorCapture::Reset() {
 }
 
 bool CCursorCapture::Update() {
-    const CursorShape& shape = m_arrowOnly ? m_source.GetArrow() : m_source.GetCursorHandle();
+    const CursorImage& shape = m_arrowOnly ? m_source.GetArrow() : m_source.GetCursorHandle();
     m_shapeChanged = shape.serial != m_serial;
     if (m_shapeChanged) Render(shape);
 
@@ -106,7 +106,7 @@ void CCursorCapture::Draw(const FrameView& picture) const {
     }
 }
 
-void CCursorCapture::Render(const CursorShape& shape) {
+void CCursorCapture::Render(const CursorImage& shape) {
     m_serial = shape.serial;
     // The large cursors of dense screens are shrunk by a whole factor rather than cut off.
     const bool fits = shape.width <= kSize && shape.height <= kSize;

@@ -38,7 +38,7 @@ public:
     void Draw(const FrameView& picture) const;
 
 private:
-    void Render(const CursorShape& shape);
+    void Render(const CursorImage& shape);
     Point PlaceInCapture(Point corner) const;
 
     CCursorSource& m_source;
@@ -48,6 +48,6 @@ private:
     std::uint64_t m_serial = 0;
     bool m_shapeChanged = false;
     bool m_arrowOnly = false;
-    /// As in CursorShape.
+    /// As in CursorImage.
     std::array<std::uint32_t, kSize * kSize> m_pixels{};
 };

@@ -22,6 +22,9 @@ struct SoundFormat {
     void Write(CByteWriter& out) const;
 };
 
+/// The rate of the H.264 formats, whose sound is AAC.
+constexpr int kAacSampleRate = 32000;
+
 struct SoundQuality {
     std::string_view text;
     SoundFormat format;

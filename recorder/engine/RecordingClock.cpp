@@ -1,0 +1,72 @@
+#include "recorder/engine/RecordingClock.h"
+
+#include "shared/Arithmetic.h"
+
+namespace {
+
+constexpr std::int32_t kLargestLeadMs = 500;
+// A sound clock that is this far behind has stopped: its device is gone. Waiting for it would lose
+// the rest of the lesson.
+constexpr std::int32_t kSoundGoneMs = 3000;
+
+std::int32_t Lead(std::uint32_t videoMs, std::uint32_t soundMs) {
+    return static_cast<std::int32_t>(videoMs - soundMs);
+}
+
+}  // namespace
+
+void CRecordingClock::Start(std::uint32_t now, int fps, int pcmByteRate, bool pacedBySound) {
+    const std::lock_guard lock(m_cs);
+    m_nFps = fps;
+    m_pcmByteRate = pcmByteRate;
+    m_pacedBySound = pacedBySound;
+    m_dwClockBase = now;
+    m_nFramesWritten = 0;
+    m_dwPcmBytes = 0;
+    m_dwAudioMs = 0;
+}
+
+void CRecordingClock::Pause(std::uint32_t now) {
+    const std::lock_guard lock(m_cs);
+    m_pausedAt = now;
+}
+
+// The clock goes on from where it stood. Starting from the last whole frame instead would leave the
+// sound a little further ahead after every pause.
+void CRecordingClock::Resume(std::uint32_t now) {
+    const std::lock_guard lock(m_cs);
+    m_dwClockBase += now - m_pausedAt;
+}
+
+std::optional<CRecordingClock::Due> CRecordingClock::FramesDue(std::uint32_t now) const {
+    const std::lock_guard lock(m_cs);
+    // A tick that read the time just before a pause may get here after the resume.
+    const std::int32_t elapsed = Lead(now, m_dwClockBase);
+    if (elapsed < 0) return std::nullopt;
+    Due due{.framesWritten = m_nFramesWritten, .elapsedMs = static_cast<std::uint32_t>(elapsed)};
+
+    if (m_pacedBySound && m_dwAudioMs != 0 && Lead(elapsed, m_dwAudioMs) < kSoundGoneMs) {
+        due.frames = MulDiv(m_dwAudioMs, m_nFps, 1000) + 1 > m_nFramesWritten ? 1 : 0;
+        return due;
+    }
+    due.frames = static_cast<int>(MulDiv(elapsed, m_nFps, 1000) - m_nFramesWritten);
+    return due.frames > 0 ? std::optional(due) : std::nullopt;
+}
+
+void CRecordingClock::CountFrames(int frames) {
+    const std::lock_guard lock(m_cs);
+    m_nFramesWritten += frames;
+}
+
+std::uint32_t CRecordingClock::FramesWritten() const {
+    const std::lock_guard lock(m_cs);
+    return m_nFramesWritten;
+}
+
+std::uint32_t CRecordingClock::CountSound(std::size_t pcmBytes, std::uint32_t filledAt) {
+    const std::lock_guard lock(m_cs);
+    m_dwPcmBytes += static_cast<std::int64_t>(pcmBytes);
+    m_dwAudioMs = static_cast<std::uint32_t>(MulDiv(1000, m_dwPcmBytes, m_pcmByteRate));
+    if (Lead(filledAt - m_dwClockBase, m_dwAudioMs) > kLargestLeadMs) m_dwClockBase = filledAt - m_dwAudioMs;
+    return m_dwAudioMs;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <filesystem>
+
+#include "recorder/engine/FormatList.h"
+#include "recorder/engine/sound/SoundFormat.h"
+#include "shared/Rect.h"
+
+/// What the user chose.
+struct RecordingRequest {
+    std::filesystem::path path;
+    int formatIndex = kAviOwnCodec;
+    int fps = 10;
+    bool recordSound = true;
+    int soundQuality = 1;
+    /// Without width, the full screen.
+    Rect region;
+};
+
+enum class SoundCoding {
+    /// The output codes the sound itself.
+    None,
+    Stream,
+    /// The coded sound of every buffer ends on a frame boundary.
+    WholeFrames,
+};
+
+/// What the format makes of a request.
+struct RecordingPlan {
+    std::filesystem::path path;
+    OutputFormatCode code = OutputFormatCode::Raw;
+    int formatIndex = kAviOwnCodec;
+    int fps = 10;
+    Rect region;
+    bool recordSound = false;
+    SoundFormat soundFormat;
+    SoundCoding soundCoding = SoundCoding::Stream;
+    int samplesPerBuffer = 0;
+    /// Frames follow the sound clock, one for each buffer, instead of the wall clock.
+    bool pacedBySound = false;
+};
+
+RecordingPlan PlanRecording(const RecordingRequest& request, const Rect& screen);

@@ -1,0 +1,159 @@
+#include "recorder/engine/RecordingSession.h"
+
+namespace {
+
+constexpr int kShortestPeriodMs = 40;
+constexpr int kMostFramesInATick = 200;
+
+/// Every second sample is enough for a meter.
+int PeakLevel(std::span<const std::int16_t> samples) {
+    int peak = 0;
+    for (std::size_t i = 0; i < samples.size(); i += 2) peak = std::max<int>(peak, samples[i]);
+    return peak;
+}
+
+StartResult ToStartResult(OpenResult result) {
+    switch (result) {
+    case OpenResult::Opened:
+        return StartResult::Started;
+    case OpenResult::H264Failed:
+        return StartResult::H264Failed;
+    case OpenResult::WindowsMediaFailed:
+        return StartResult::WindowsMediaFailed;
+    case OpenResult::FileFailed:
+        break;
+    }
+    return StartResult::FileFailed;
+}
+
+}  // namespace
+
+CRecordingSession::CRecordingSession(const RecordingDevices& devices, SessionRequests requests)
+    : m_devices(devices),
+      m_requests(std::move(requests)),
+      m_grabber(devices.screen, devices.cursor, devices.clock),
+      m_cursorCapture(devices.cursor),
+      m_waveIn(devices.sound, devices.clock) {}
+
+CRecordingSession::~CRecordingSession() {
+    Stop();
+}
+
+StartResult CRecordingSession::Start(const RecordingPlan& plan, std::unique_ptr<COutput> output) {
+    m_plan = plan;
+    if (const StartResult result = OpenParts(*output); result != StartResult::Started) {
+        m_grabber.Stop();
+        m_audioEnc.Close();
+        return result;
+    }
+    m_output = std::move(output);
+    m_keyFrames = CKeyFrameRule(plan.fps);
+    m_nCapturedFrames = 0;
+    m_ended = m_failed = false;
+    m_nState = RecordingState::Recording;
+    m_clock.Start(Now(), plan.fps, plan.soundFormat.PcmByteRate(), plan.pacedBySound);
+
+    // A lesson without sound is better than none, so a missing device is no failure.
+    if (plan.recordSound)
+        m_waveIn.Open(m_requests.callOnWaveInData, plan.samplesPerBuffer, plan.soundFormat.sampleRate);
+    const std::chrono::milliseconds period(std::max(1000 / plan.fps, kShortestPeriodMs));
+    m_devices.ticker.Start(period, [this] { OnTimer(); });
+    return StartResult::Started;
+}
+
+// The file comes last, so that a start that fails leaves none behind.
+StartResult CRecordingSession::OpenParts(COutput& output) {
+    if (!m_grabber.Start(m_plan.region)) return StartResult::GrabberFailed;
+    m_cursorCapture.Reset();
+    m_cursorCapture.SetCaptureRect(m_plan.region);
+
+    if (m_plan.recordSound && m_plan.soundCoding != SoundCoding::None &&
+        !m_audioEnc.Open(m_plan.soundFormat, m_plan.soundCoding == SoundCoding::WholeFrames)) {
+        return StartResult::SoundEncoderFailed;
+    }
+    return ToStartResult(output.Open({.files = m_devices.files,
+                                      .cursor = m_cursorCapture,
+                                      .path = m_plan.path,
+                                      .width = m_grabber.Picture().width,
+                                      .height = m_grabber.Picture().height,
+                                      .depth = m_grabber.GetBitDepth(),
+                                      .fps = m_plan.fps,
+                                      .recordSound = m_plan.recordSound,
+                                      .soundFormat = m_plan.soundFormat,
+                                      .samplesPerBuffer = m_plan.samplesPerBuffer}));
+}
+
+void CRecordingSession::Pause() {
+    if (m_nState != RecordingState::Recording) return;
+    m_nState = RecordingState::Paused;
+    m_waveIn.SetPaused(true);
+    m_clock.Pause(Now());
+}
+
+void CRecordingSession::Resume() {
+    if (m_nState != RecordingState::Paused) return;
+    m_clock.Resume(Now());
+    m_waveIn.SetPaused(false);
+    m_nState = RecordingState::Recording;
+}
+
+std::optional<RecordingSummary> CRecordingSession::Stop() {
+    if (m_nState.exchange(RecordingState::Stopped) == RecordingState::Stopped) return std::nullopt;
+    m_waveIn.Close();
+    m_devices.ticker.Stop();
+    OnWaveInData();
+
+    const std::uint32_t framesWritten = m_clock.FramesWritten();
+    const bool closed = m_output->Close(framesWritten).status != WriteStatus::Failed;
+    m_output.reset();
+    m_grabber.Stop();
+    m_audioEnc.Close();
+    return RecordingSummary{
+        .failed = m_failed || !closed, .framesWritten = framesWritten, .capturedFrames = m_nCapturedFrames};
+}
+
+void CRecordingSession::OnTimer() {
+    if (m_nState != RecordingState::Recording || m_ended) return;
+    const std::optional<CRecordingClock::Due> due = m_clock.FramesDue(Now());
+    if (!due || !m_grabber.GrabFrame()) return;
+    ++m_nCapturedFrames;
+
+    const FrameTick tick{.picture = m_grabber.Picture(),
+                         .tiles = m_grabber.Tiles(),
+                         .changed = m_grabber.GetDirtyRects(),
+                         .keyFrame = m_keyFrames.NextIsKey(due->frames, m_output->WantsKeyFrame()),
+                         .frames = std::min(due->frames, kMostFramesInATick),
+                         .framesWritten = due->framesWritten,
+                         .elapsedMs = due->elapsedMs};
+    const WriteResult result = m_output->WriteFrame(tick);
+    m_keyFrames.CountBytes(result.bytesSinceKey);
+    if (result.status == WriteStatus::Written) m_clock.CountFrames(tick.frames);
+    Account(result);
+}
+
+std::optional<int> CRecordingSession::OnWaveInData() {
+    std::optional<int> level;
+    while (std::optional<CWaveIn::Buffer> buffer = m_waveIn.TakeBuffer()) {
+        if (!m_ended && m_clock.FramesWritten() > 0) {
+            level = PeakLevel(buffer->samples);
+            WriteSound(*buffer);
+        }
+        m_waveIn.ReturnBuffer(std::move(*buffer));
+    }
+    return level;
+}
+
+void CRecordingSession::WriteSound(const CWaveIn::Buffer& buffer) {
+    const std::span<const std::int16_t> pcm = buffer.samples;
+    m_audioOut.clear();
+    if (m_plan.soundCoding != SoundCoding::None) m_audioEnc.Encode(pcm, m_audioOut);
+    const std::uint32_t endMs = m_clock.CountSound(pcm.size_bytes(), buffer.filledAt);
+    Account(m_output->WriteSound({.pcm = pcm, .coded = m_audioOut, .endMs = endMs}));
+}
+
+void CRecordingSession::Account(const WriteResult& result) {
+    if (result.framesAdded != 0) m_clock.CountFrames(result.framesAdded);
+    if (result.status == WriteStatus::Written) return;
+    if (result.status == WriteStatus::Failed) m_failed = true;
+    if (!m_ended.exchange(true) && m_nState != RecordingState::Stopped) m_requests.callStop();
+}

@@ -1,0 +1,110 @@
+#include "recorder/engine/capture/ScreenGrabber.h"
+
+#include <utility>
+
+#include "recorder/engine/capture/ChangedBox.h"
+#include "recorder/engine/capture/TileLayout.h"
+#include "shared/Arithmetic.h"
+
+namespace {
+
+// Everything is looked at now and then: seldom where the screen reports its changes, often where
+// they have to be guessed.
+constexpr std::uint32_t kRefreshPeriodMs = 10'000;
+constexpr std::uint32_t kGuessingRefreshPeriodMs = 500;
+constexpr int kCursorReach = 32;
+
+/// To the codec's macroblocks on the left and top, and to its blocks on the right and bottom.
+TileRect Snap(const Rect& box, const TileRect& tile) {
+    const Rect inside = box.Intersected(tile.ToRect());
+    return TileRect::From(
+        {inside.left / 16 * 16, inside.top / 16 * 16, RoundUp(inside.right, 8), RoundUp(inside.bottom, 8)});
+}
+
+FrameView PartOf(const FrameView& picture, const Rect& box) {
+    return picture.Part(box.left, box.top, box.Width(), box.Height());
+}
+
+}  // namespace
+
+bool CScreenGrabber::Start(const Rect& region) {
+    const Rect size = region.Width() != 0 ? region : m_screen.Bounds();
+    const int width = RoundUp(std::min(size.Width(), kMaxWidth), 4);
+    const int height = std::min(size.Height(), kMaxHeight);
+    if (width < 8 || height < 8 || !m_screen.BeginCapture(width, height)) return false;
+
+    m_rcCapture = Rect{0, 0, width, height}.Moved(region.left, region.top);
+    m_picture = FrameView::Allocate(m_bits, width, height, m_screen.Depth());
+    m_dwLastRefresh = m_clock.GetTickCount();
+    SetupTiles();
+    return true;
+}
+
+void CScreenGrabber::Stop() {
+    m_screen.EndCapture();
+    m_picture = {};
+    m_bits = Bytes();
+}
+
+bool CScreenGrabber::GrabFrame() {
+    QueryDirtyRegions();
+    const Rect visible = m_screen.Bounds().Moved(-m_rcCapture.left, -m_rcCapture.top);
+    for (Watch& watch : m_watches) {
+        if (!CopyPending(watch, visible)) return false;
+    }
+    for (std::size_t i = 0; i < GetTileCount(); ++i)
+        m_dirty[i] = Snap(std::exchange(m_watches[i].changed, {}), m_tiles[i]);
+    return true;
+}
+
+void CScreenGrabber::SetupTiles() {
+    m_tiles = ComputeTileLayout(m_picture.width, m_picture.height);
+    m_dirty.assign(m_tiles.size(), {});
+    m_watches.clear();
+    for (const TileRect& tile : m_tiles) {
+        Rect area = tile.ToRect();
+        if (tile.right == m_tiles.back().right) area.right = m_picture.width;
+        if (tile.bottom == m_tiles.back().bottom) area.bottom = m_picture.height;
+        m_watches.push_back({.area = area, .pending = area});
+    }
+}
+
+void CScreenGrabber::QueryDirtyRegions() {
+    m_drawnOn.clear();
+    const bool reported = m_screen.TakeChanges(m_drawnOn);
+    for (const Rect& box : m_drawnOn) MarkWindowDirty(box);
+
+    if (!reported) {
+        // What changed a moment ago, and what lies under the cursor, is most likely to change next.
+        for (const TileRect& box : m_dirty)
+            MarkWindowDirty(box.ToRect().Moved(m_rcCapture.left, m_rcCapture.top));
+        const auto [x, y] = m_cursor.GetCursorPos();
+        MarkWindowDirty({x - kCursorReach, y - kCursorReach, x + kCursorReach + 1, y + kCursorReach + 1});
+    }
+
+    const std::uint32_t now = m_clock.GetTickCount();
+    if (now - m_dwLastRefresh > (reported ? kRefreshPeriodMs : kGuessingRefreshPeriodMs)) {
+        m_dwLastRefresh = now;
+        MarkWindowDirty(m_rcCapture);
+    }
+}
+
+void CScreenGrabber::MarkWindowDirty(const Rect& screenBox) {
+    const Rect box = screenBox.Moved(-m_rcCapture.left, -m_rcCapture.top);
+    for (Watch& watch : m_watches) watch.pending = watch.pending.United(box.Intersected(watch.area));
+}
+
+// The picture doubles as the previous frame: a fresh copy is compared with it and then laid over it.
+bool CScreenGrabber::CopyPending(Watch& watch, const Rect& visible) {
+    const Rect box = watch.pending.Intersected(visible);
+    if (!box.IsEmpty()) {
+        const std::optional<FrameView> fresh = m_screen.Copy(box.Moved(m_rcCapture.left, m_rcCapture.top));
+        if (!fresh) return false;
+        const FrameView kept = PartOf(m_picture, box);
+        const Rect changed = FindChangedBox(*fresh, kept);
+        PartOf(kept, changed).CopyFrom(PartOf(*fresh, changed));
+        watch.changed = watch.changed.United(changed.Moved(box.left, box.top));
+    }
+    watch.pending = {};
+    return true;
+}
