@@ -1,3 +1,6 @@
+# Everything that goes into the bin folder, without tests and benchmarks.
+add_custom_target(programs)
+
 # add_room(NAME [QT] SOURCES file... [USES target...])
 #
 # A room is a static library that links only what it USES, so a wrong include fails to link.
@@ -25,6 +28,7 @@ function(add_loadable name)
         target_link_options(${name} PRIVATE LINKER:--no-undefined)
     endif()
     set_target_properties(${name} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${LOADABLE_DIRECTORY})
+    add_dependencies(programs ${name})
 endfunction()
 
 # vectorize(TARGET)

@@ -1,0 +1,229 @@
+#include "recorder/app/RecorderDlg.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QCloseEvent>
+#include <QMessageBox>
+#include <QSocketNotifier>
+#include <QStandardPaths>
+
+#include "recorder/app/PlayerLauncher.h"
+#include "recorder/app/QtText.h"
+#include "recorder/app/RecorderPrompts.h"
+#include "recorder/engine/OutputFactory.h"
+
+namespace {
+
+constexpr std::pair<int, RecorderCommand> kHotKeys[] = {
+    {8, RecorderCommand::Start},
+    {9, RecorderCommand::Pause},
+    {10, RecorderCommand::Stop},
+    {11, RecorderCommand::ScreenPen},
+};
+
+std::filesystem::path DefaultOutputFolder() {
+    return std::filesystem::path(
+               QStandardPaths::writableLocation(QStandardPaths::MoviesLocation).toStdString()) /
+           "Screen";
+}
+
+}  // namespace
+
+CRecorderDlg::CRecorderDlg(const RecorderHost& host)
+    : QDialog(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      m_host(host),
+      m_settings(RecorderSettings::Load(host.profile, DefaultOutputFolder())),
+      m_session(
+          host.devices,
+          {.callOnWaveInData =
+               [this] { QMetaObject::invokeMethod(this, &CRecorderDlg::OnWaveInData, Qt::QueuedConnection); },
+           .callStop =
+               [this] { QMetaObject::invokeMethod(this, &CRecorderDlg::OnStop, Qt::QueuedConnection); }}),
+      m_panel(new CRecorderPanel(this)) {
+    setWindowTitle("墨鹭影记5 ");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins({});
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(m_panel);
+
+    connect(m_panel, &CRecorderPanel::Commanded, this, &CRecorderDlg::OnCommand);
+    connect(m_panel, &CRecorderPanel::FormatChosen, this, &CRecorderDlg::OnSelChangeFormat);
+    connect(&m_elapsedTimer, &QTimer::timeout, this,
+            [this] { m_panel->ShowElapsedTime(m_session.ElapsedSeconds()); });
+    RegisterHotKeys();
+
+    std::error_code ignored;
+    create_directories(m_settings.outputFolder, ignored);
+    m_outputName.MakeOutputName(m_settings.outputFolder, kFormatList[m_settings.formatIndex].extension);
+    m_panel->ShowFormat(m_settings.formatIndex);
+    m_panel->ShowOutputPath(m_outputName.Path());
+}
+
+void CRecorderDlg::OnCommand(RecorderCommand command) {
+    switch (command) {
+    case RecorderCommand::Start:
+        return OnStart();
+    case RecorderCommand::Pause:
+        return OnPause();
+    case RecorderCommand::Stop:
+        return OnStop();
+    case RecorderCommand::ChooseOutput:
+        return OnChooseOutput();
+    case RecorderCommand::Play:
+        return OnPlay();
+    case RecorderCommand::Exit:
+        return OnExit();
+    case RecorderCommand::ShowHide:
+        return setVisible(isHidden());
+    default:
+        return;
+    }
+}
+
+void CRecorderDlg::BringForward() {
+    showNormal();
+    raise();
+    QWidget* box = QApplication::activeModalWidget();
+    (box ? box : this)->activateWindow();
+}
+
+void CRecorderDlg::RegisterHotKeys() {
+    for (const auto& [key, command] : kHotKeys) m_host.hotKeys.RegisterHotKey(key);
+    auto* notifier = new QSocketNotifier(m_host.hotKeys.Descriptor(), QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, [this] {
+        // Queued, because a command may show a box, and keys must still be read meanwhile.
+        for (const int key : m_host.hotKeys.TakePressed()) {
+            QMetaObject::invokeMethod(
+                this, [this, key] { OnHotKey(key); }, Qt::QueuedConnection);
+        }
+    });
+}
+
+void CRecorderDlg::OnHotKey(int functionKey) {
+    for (const auto& [key, command] : kHotKeys) {
+        if (key == functionKey) OnCommand(command);
+    }
+}
+
+void CRecorderDlg::OnStart() {
+    if (m_session.State() == RecordingState::Recording) return;
+    if (m_session.State() == RecordingState::Paused) {
+        m_session.Resume();
+    } else if (!StartRecording()) {
+        return;
+    }
+    hide();
+    ShowState();
+}
+
+bool CRecorderDlg::StartRecording() {
+    // The next lesson may begin without an answer about the last; any other box has to be answered.
+    if (m_offerToPlay) m_offerToPlay->done(QMessageBox::No);
+    if (QApplication::activeModalWidget()) return false;
+
+    if (m_settings.noConfirm) {
+        m_outputName.AvoidEarlierRecording();
+    } else {
+        m_outputName.MakeOutputName(m_settings.outputFolder, kFormatList[m_settings.formatIndex].extension);
+    }
+    m_panel->ShowOutputPath(m_outputName.Path());
+    const RecordingRequest request{.path = m_outputName.Path(),
+                                   .formatIndex = m_settings.formatIndex,
+                                   .fps = m_settings.fps,
+                                   .recordSound = m_settings.recordSound,
+                                   .soundQuality = m_settings.soundQuality,
+                                   .region = m_rcRegion};
+    if (!m_settings.noConfirm && !ConfirmStart(this, request, m_host.devices.screen)) return false;
+
+    const RecordingPlan plan = PlanRecording(request, m_host.devices.screen.Bounds());
+    m_rcRegion = plan.region;
+    if (const StartResult result = m_session.Start(plan, MakeOutput(plan)); result != StartResult::Started) {
+        ShowStartFailure(this, result, plan);
+        return false;
+    }
+    m_outputName.MarkUsed();
+    m_elapsedTimer.start(std::chrono::seconds(1));
+    return true;
+}
+
+void CRecorderDlg::OnPause() {
+    m_session.Pause();
+    ShowState();
+}
+
+void CRecorderDlg::OnStop() {
+    const std::optional<RecordingSummary> summary = m_session.Stop();
+    if (!summary) return;
+    m_elapsedTimer.stop();
+    ShowState();
+    BringForward();
+    if (summary->failed) return ShowFileFailure(this);
+
+    m_offerToPlay = OfferToPlay(this, m_session.Plan().path, *summary);
+    connect(m_offerToPlay, &QDialog::finished, this, [this](int answer) {
+        if (answer == QMessageBox::Yes) PlayRecording();
+    });
+}
+
+void CRecorderDlg::OnExit() {
+    const bool wasRecording = m_session.State() != RecordingState::Stopped;
+    OnStop();
+    if (wasRecording && m_offerToPlay) {
+        connect(m_offerToPlay, &QDialog::finished, this, [] { QCoreApplication::exit(); });
+    } else {
+        QCoreApplication::exit();
+    }
+}
+
+void CRecorderDlg::OnChooseOutput() {
+    if (m_session.State() != RecordingState::Stopped) return;
+    const std::optional<std::filesystem::path> path = AskOutputFile(this, m_outputName.Path());
+    if (!path) return;
+    m_outputName.Choose(*path);
+    m_panel->ShowOutputPath(*path);
+    const int index = FindFormatIndex(OutputExtension(path->native()));
+    if (index >= 0 && index != m_settings.formatIndex) OnSelChangeFormat(index);
+    m_settings.outputFolder = path->parent_path();
+    m_settings.SaveOutputFolder(m_host.profile);
+}
+
+void CRecorderDlg::OnSelChangeFormat(int index) {
+    m_settings.formatIndex = index;
+    m_settings.SaveFormatIndex(m_host.profile);
+    m_outputName.UpdateFileExtension(kFormatList.at(index).extension);
+    m_panel->ShowFormat(index);
+    m_panel->ShowOutputPath(m_outputName.Path());
+    m_panel->FocusStartButton();
+}
+
+void CRecorderDlg::OnPlay() {
+    if (const auto path = AskFileToPlay(this, m_outputName.Path()))
+        LaunchPlayer(ToQt(path->native()), "Talvin");
+}
+
+void CRecorderDlg::OnWaveInData() {
+    if (const std::optional<int> level = m_session.OnWaveInData()) m_panel->ShowLevel(*level);
+}
+
+void CRecorderDlg::ShowState() {
+    m_panel->ShowState(m_session.State());
+}
+
+void CRecorderDlg::PlayRecording() {
+    const RecordingPlan& plan = m_session.Plan();
+    if (plan.code == OutputFormatCode::Jpeg) {
+        m_host.desktop.Open(plan.path.parent_path().native());
+    } else {
+        LaunchPlayer(ToQt(plan.path.native()));
+    }
+}
+
+void CRecorderDlg::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    if (m_session.State() == RecordingState::Stopped) {
+        OnExit();
+    } else {
+        hide();
+    }
+}

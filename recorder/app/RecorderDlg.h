@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+#include <QTimer>
+
+#include "platform/Desktop.h"
+#include "platform/HotKeys.h"
+#include "recorder/app/OutputName.h"
+#include "recorder/app/RecorderPanel.h"
+#include "recorder/app/RecorderSettings.h"
+#include "recorder/engine/RecordingSession.h"
+
+/// The machine, as the recorder's windows need it. All of it outlives the main dialog.
+struct RecorderHost {
+    RecordingDevices devices;
+    CHotKeys& hotKeys;
+    CDesktop& desktop;
+    CProfile& profile;
+};
+
+/// Orvex's main window and its commands.
+class CRecorderDlg final : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit CRecorderDlg(const RecorderHost& host);
+
+    void OnCommand(RecorderCommand command);
+    /// Restores and raises the dialog, or the box that it is showing.
+    void BringForward();
+
+private:
+    void RegisterHotKeys();
+    void OnHotKey(int functionKey);
+
+    void OnStart();
+    void OnPause();
+    void OnStop();
+    void OnExit();
+    void OnChooseOutput();
+    void OnSelChangeFormat(int index);
+    void OnPlay();
+    void OnWaveInData();
+
+    bool StartRecording();
+    void ShowState();
+    void PlayRecording();
+
+    /// Esc does not close the recorder.
+    void reject() override {}
+    void closeEvent(QCloseEvent* event) override;
+
+    RecorderHost m_host;
+    RecorderSettings m_settings;
+    COutputName m_outputName;
+    /// Without width, the full screen.
+    Rect m_rcRegion;
+    CRecordingSession m_session;
+
+    CRecorderPanel* m_panel;
+    QTimer m_elapsedTimer;
+    QPointer<QDialog> m_offerToPlay;
+};

@@ -1,0 +1,176 @@
+#include "recorder/app/RecorderPanel.h"
+
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QToolButton>
+
+#include "recorder/app/QtText.h"
+#include "recorder/app/controls/ColorComboBox.h"
+#include "recorder/engine/FormatList.h"
+#include "recorder/engine/RecordingState.h"
+
+namespace {
+
+constexpr QColor kDescriptionBackground(51, 133, 200);
+constexpr QColor kGreenText(0, 128, 0);
+constexpr int kDescriptionLines = 7;
+constexpr int kDescriptionColumns = 26;
+
+struct ButtonLook {
+    RecorderCommand command;
+    Icon icon;
+    const char* text;
+    const char* tip;
+    const char* caption;
+};
+
+constexpr ButtonLook kMainButtons[] = {
+    {RecorderCommand::Start, Icon::Start, ">", "开始录制(F8)", "录制"},
+    {RecorderCommand::Pause, Icon::Pause, "||", "暂停录制(F9)", "暂停"},
+    {RecorderCommand::Stop, Icon::Stop, "[]", "停止录制(F10)", "停止"},
+    {RecorderCommand::Settings, Icon::Settings, "设置", "设置其他参数", "设置"},
+    {RecorderCommand::ScreenPen, Icon::Pen, "画笔", "屏幕画笔(F11)", "画笔"},
+    {RecorderCommand::About, Icon::About, "？", "关于墨鹭影记", ""},
+};
+
+QString ButtonName(RecorderCommand command) {
+    return QString::number(static_cast<int>(command));
+}
+
+void SetColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(role, colour);
+    widget->setPalette(palette);
+}
+
+}  // namespace
+
+CRecorderPanel::CRecorderPanel(QWidget* parent) : QWidget(parent) {
+    auto* rows = new QVBoxLayout(this);
+    rows->addLayout(MakeButtonRows());
+    rows->addLayout(MakeFormatRow());
+    rows->addLayout(MakeDescriptionRow());
+    rows->addLayout(MakePathRow());
+    ShowElapsedTime(0);
+    ShowState(RecordingState::Stopped);
+}
+
+void CRecorderPanel::ShowState(RecordingState state) {
+    const bool stopped = state == RecordingState::Stopped;
+    Button(RecorderCommand::Start)->setEnabled(state != RecordingState::Recording);
+    Button(RecorderCommand::Pause)->setEnabled(state == RecordingState::Recording);
+    Button(RecorderCommand::Stop)->setEnabled(!stopped);
+    for (const auto command :
+         {RecorderCommand::Settings, RecorderCommand::ChooseOutput, RecorderCommand::Play}) {
+        Button(command)->setEnabled(stopped);
+    }
+    m_comboFormat->setEnabled(stopped);
+    if (state != RecordingState::Recording) ShowLevel(0);
+}
+
+void CRecorderPanel::ShowFormat(int index) {
+    m_comboFormat->setCurrentIndex(index);
+    m_editDesc->setPlainText(ToQt(kFormatList.at(index).description));
+}
+
+void CRecorderPanel::ShowOutputPath(const std::filesystem::path& path) {
+    m_editPath->setText(ToQt(path.native()));
+}
+
+void CRecorderPanel::ShowElapsedTime(unsigned seconds) {
+    m_labelTime->setText(
+        QString::asprintf("%02u:%02u:%02u", seconds / 3600, seconds % 3600 / 60, seconds % 60));
+}
+
+void CRecorderPanel::ShowLevel(int peak) {
+    m_progLevel->setValue(peak);
+}
+
+void CRecorderPanel::FocusStartButton() {
+    Button(RecorderCommand::Start)->setFocus();
+}
+
+QAbstractButton* CRecorderPanel::AddButton(RecorderCommand command, Icon icon, const char* text,
+                                           const char* tip) {
+    auto* button = new QToolButton(this);
+    button->setObjectName(ButtonName(command));
+    button->setText(text);
+    button->setIcon(LoadIcon(icon));
+    button->setToolTip(tip);
+    button->setAutoRaise(true);
+    connect(button, &QToolButton::clicked, this, [this, command] { emit Commanded(command); });
+    return button;
+}
+
+QAbstractButton* CRecorderPanel::Button(RecorderCommand command) const {
+    return findChild<QAbstractButton*>(ButtonName(command));
+}
+
+QLayout* CRecorderPanel::MakeButtonRows() {
+    auto* grid = new QGridLayout;
+    grid->setSpacing(2);
+    int column = 0;
+    for (const ButtonLook& look : kMainButtons) {
+        QAbstractButton* button = AddButton(look.command, look.icon, look.text, look.tip);
+        button->setIconSize(QSize(2, 2) * fontMetrics().height());
+        grid->addWidget(button, 0, column);
+        auto* caption = new QLabel(look.caption);
+        caption->setEnabled(false);
+        grid->addWidget(caption, 2, column++, Qt::AlignHCenter);
+    }
+    m_labelTime = new QLabel;
+    grid->addWidget(m_labelTime, 0, column, Qt::AlignRight);
+    grid->setColumnStretch(column, 1);
+    auto* line = new QFrame;
+    line->setFrameStyle(int{QFrame::HLine} | QFrame::Sunken);
+    grid->addWidget(line, 1, 0, 1, -1);
+    return grid;
+}
+
+QLayout* CRecorderPanel::MakeFormatRow() {
+    m_comboFormat = new CColorComboBox(this);
+    for (const FormatVariant& variant : kFormatList)
+        m_comboFormat->AddItem(ToQt(variant.text), QColor(variant.colour));
+    connect(m_comboFormat, &QComboBox::activated, this, &CRecorderPanel::FormatChosen);
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel("文件类型:"));
+    row->addWidget(m_comboFormat);
+    row->addStretch();
+    return row;
+}
+
+QLayout* CRecorderPanel::MakeDescriptionRow() {
+    m_editDesc = new QPlainTextEdit;
+    m_editDesc->setReadOnly(true);
+    m_editDesc->setFixedSize(kDescriptionColumns * fontMetrics().horizontalAdvance("墨"),
+                             kDescriptionLines * fontMetrics().lineSpacing());
+    SetColour(m_editDesc, QPalette::Base, kDescriptionBackground);
+    SetColour(m_editDesc, QPalette::Text, Qt::black);
+
+    m_progLevel = new QProgressBar;
+    m_progLevel->setOrientation(Qt::Vertical);
+    m_progLevel->setRange(0, INT16_MAX);
+    m_progLevel->setTextVisible(false);
+    m_progLevel->setFixedSize(fontMetrics().height() * 2 / 3, m_editDesc->height());
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(m_editDesc);
+    row->addWidget(m_progLevel);
+    return row;
+}
+
+QLayout* CRecorderPanel::MakePathRow() {
+    auto* row = new QHBoxLayout;
+    row->addWidget(AddButton(RecorderCommand::ChooseOutput, Icon::Folder, "路径", "修改要录制的文件名"));
+    m_editPath = new QLineEdit(this);
+    m_editPath->setReadOnly(true);
+    SetColour(m_editPath, QPalette::Text, kGreenText);
+    row->addWidget(m_editPath);
+    row->addWidget(AddButton(RecorderCommand::Play, Icon::Play, "播放", "播放文件"));
+    return row;
+}

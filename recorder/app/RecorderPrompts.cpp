@@ -1,0 +1,104 @@
+#include "recorder/app/RecorderPrompts.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include "recorder/app/QtText.h"
+#include "shared/Arithmetic.h"
+
+namespace {
+
+constexpr char kCommonFilters[] = "AVI格式(*.avi);;Flash视频(*.flv);;Flash动画(*.swf);;wmv视频(*.wmv)";
+
+QMessageBox* MakeBox(QWidget* owner, QMessageBox::Icon icon, const QString& caption, QString text,
+                     QMessageBox::StandardButtons buttons = QMessageBox::Ok) {
+    auto* box = new QMessageBox(icon, caption, text.remove('\r'), buttons, owner);
+    // A path may look like markup.
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    return box;
+}
+
+void Tell(QWidget* owner, const QString& text) {
+    MakeBox(owner, QMessageBox::NoIcon, QCoreApplication::applicationName(), text)->exec();
+}
+
+QString ConfirmationText(const RecordingRequest& request) {
+    return ToQt(kFormatList.at(request.formatIndex).text) + "\r\n录制文件: " + ToQt(request.path.native()) +
+           "\r\n录制声音: " + (request.recordSound ? "是" : "不录制") +
+           QString::asprintf("\r\n屏幕帧率: %d 帧每秒", request.fps) +
+           "\r\n\r\n录制开始后软件将缩小到右下角图标。\r\n( 要停止录制请从右下角菜单停止或按F10键停止)";
+}
+
+std::optional<std::filesystem::path> Chosen(const QString& name) {
+    return name.isEmpty() ? std::nullopt : std::optional<std::filesystem::path>(name.toStdString());
+}
+
+}  // namespace
+
+bool ConfirmStart(QWidget* owner, const RecordingRequest& request, CScreen& screen) {
+    QString text = ConfirmationText(request);
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok | QMessageBox::Cancel;
+    if (screen.IsDwmCompositionOn()) {
+        text +=
+            "\r\n\r\n注意：win7用户关闭透明桌面效果速度更快！\r\n "
+            "点击\"是(Yes)\"将关闭透明效果,\"否(No)\",直接录制";
+        buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    }
+    const int answer = MakeBox(owner, QMessageBox::Information, "开始录制", text, buttons)->exec();
+    if (answer == QMessageBox::Yes) screen.DisableDwmComposition();
+    return answer == QMessageBox::Ok || answer == QMessageBox::Yes || answer == QMessageBox::No;
+}
+
+void ShowStartFailure(QWidget* owner, StartResult result, const RecordingPlan& plan) {
+    switch (result) {
+    case StartResult::GrabberFailed:
+        return Tell(owner, "启动录制失败!");
+    case StartResult::H264Failed:
+        return Tell(owner, "启动H264编码失败!");
+    case StartResult::WindowsMediaFailed:
+        return Tell(owner, "创建文件失败!\r\n录制WMV文件需要本机已安装微软的windows media format ");
+    case StartResult::SoundEncoderFailed:
+        return Tell(owner, "所选的语音编码不能正常打开,请另外选择");
+    case StartResult::FileFailed:
+        if (plan.code == OutputFormatCode::Avi) {
+            MakeBox(owner, QMessageBox::Critical, "系统错误",
+                    QString::asprintf("Open File %s 失败\r\n", plan.path.c_str()))
+                ->exec();
+        }
+        return ShowFileFailure(owner);
+    case StartResult::Started:
+        return;
+    }
+}
+
+void ShowFileFailure(QWidget* owner) {
+    Tell(owner, "创建文件失败!\r\n请检查该录制的文件是否被其他软件打开，或文件夹是否有权限写文件.");
+}
+
+QMessageBox* OfferToPlay(QWidget* owner, const std::filesystem::path& path, const RecordingSummary& summary) {
+    QString text;
+    if (summary.capturedFrames < summary.framesWritten / 2) {
+        text =
+            QString::asprintf("注:帧率较慢(%d%%),请降低屏幕分辨率以获得更流畅的录制效果\r\n\r\n",
+                              static_cast<int>(MulDiv(100, summary.capturedFrames, summary.framesWritten)));
+    }
+    text += "文件录制完成,是否立即播放:\r\n" + ToQt(path.native());
+    QMessageBox* box =
+        MakeBox(owner, QMessageBox::Question, "录屏停止", text, QMessageBox::Yes | QMessageBox::No);
+    box->setDefaultButton(QMessageBox::Yes);
+    box->open();
+    return box;
+}
+
+std::optional<std::filesystem::path> AskOutputFile(QWidget* owner, const std::filesystem::path& current) {
+    const QString filters = QString("全部(*.avi *.flv *.swf *.wmv *.jpg *.mp4);;") + kCommonFilters +
+                            ";;Jpeg文件(*.jpg);;Mp4文件(*.mp4)";
+    return Chosen(QFileDialog::getSaveFileName(owner, {}, ToQt(current.native()), filters));
+}
+
+std::optional<std::filesystem::path> AskFileToPlay(QWidget* owner, const std::filesystem::path& current) {
+    const QString filters = QString("全部(*.avi *.flv *.swf *.wmv *.mp4);;") + kCommonFilters;
+    return Chosen(QFileDialog::getOpenFileName(owner, {}, ToQt(current.native()), filters));
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+// What the main dialog tells and asks the user.
+
+#include <optional>
+
+#include "recorder/engine/RecordingSession.h"
+
+class QMessageBox;
+class QWidget;
+
+/// Without a display there is no box to show it in, so it also goes to the terminal.
+constexpr char kNeedsX11Text[] = "墨鹭影记需要 X11 桌面才能录制屏幕，不支持 Wayland。";
+
+[[nodiscard]] bool ConfirmStart(QWidget* owner, const RecordingRequest& request, CScreen& screen);
+void ShowStartFailure(QWidget* owner, StartResult result, const RecordingPlan& plan);
+void ShowFileFailure(QWidget* owner);
+
+/// Shows the box and returns at once. The box reports Yes or No by finished() and deletes itself.
+QMessageBox* OfferToPlay(QWidget* owner, const std::filesystem::path& path, const RecordingSummary& summary);
+
+std::optional<std::filesystem::path> AskOutputFile(QWidget* owner, const std::filesystem::path& current);
+std::optional<std::filesystem::path> AskFileToPlay(QWidget* owner, const std::filesystem::path& current);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QLocalServer>
+#include <functional>
+
+#include "platform/posix/FileDescriptor.h"
+
+/// Sees to it that a user runs one recorder at most.
+class CSingleInstance {
+public:
+    /// False when another recorder runs; that one has then been asked to come forward.
+    [[nodiscard]] bool Claim();
+    void OnSecondStart(const std::function<void()>& comeForward);
+
+private:
+    /// Unlike the socket's file, the lock ends with the process however that ends.
+    CFileDescriptor m_lock;
+    QLocalServer m_server;
+};
