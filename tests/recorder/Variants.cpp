@@ -1,0 +1,11 @@
+#include "tests/recorder/Variants.h"
+
+#include "recorder/engine/FormatList.h"
+#include "tests/support/Media.h"
+
+const std::vector<Variant>& Variants() {
+    static const std::vector<Variant> variants = {
+        {"Avi", kAviOwnCodec, [](const std::filesystem::path& file) { return DecodePicture(file); }, 35},
+    };
+    return variants;
+}

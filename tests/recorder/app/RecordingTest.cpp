@@ -1,0 +1,150 @@
+#include <gmock/gmock.h>
+
+#include <thread>
+
+#include "tests/recorder/Variants.h"
+#include "tests/support/recording/Canvas.h"
+#include "tests/support/recording/Lesson.h"
+#include "tests/support/recording/RecorderDriver.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr Area kBoard{0, 0, 640, 480};
+constexpr Area kAroundCursor{880, 580, 64, 64};
+
+double SecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+/// Waits until the recording, as it lies on the disk now, is this long.
+bool WaitForLength(const CRecorderDriver& orvex, double seconds) {
+    return WaitUntil([&] { return DurationSeconds(orvex.Recordings().back()) >= seconds; });
+}
+
+class RecordingOf : public testing::TestWithParam<Variant> {};
+
+TEST_P(RecordingOf, AChangingScreenHasItsPictureCursorAndSound) {
+    CCanvas canvas;
+    CRecorderDriver orvex(GetParam().formatIndex);
+    canvas.Show(Slide(0, kBoard.width, kBoard.height));
+    ASSERT_TRUE(orvex.Launch());
+    const Clock::time_point start = Clock::now();
+    ASSERT_TRUE(orvex.Start());
+    std::this_thread::sleep_for(1s);
+    const Picture last = Slide(1, kBoard.width, kBoard.height);
+    canvas.Show(last);
+    canvas.Show(Picture::Filled(kAroundCursor.width, kAroundCursor.height, 0x808080), kAroundCursor.x,
+                kAroundCursor.y);
+    MoveMouse(kAroundCursor.x + 20, kAroundCursor.y + 20);
+    std::this_thread::sleep_for(2s);
+    ASSERT_TRUE(orvex.Stop());
+    const double longest = SecondsSince(start);
+
+    const fs::path file = orvex.Recordings().at(0);
+    const Picture picture = GetParam().lastPicture(file);
+    EXPECT_EQ(picture.width, canvas.Screen().width);
+    EXPECT_EQ(picture.height, canvas.Screen().height);
+    EXPECT_GE(Psnr(picture.Crop(kBoard), last), GetParam().leastPsnr);
+    EXPECT_GT(picture.Crop(kAroundCursor).Count(0x000000, 60), 20) << "No cursor";
+    EXPECT_THAT(DurationSeconds(file), testing::AllOf(testing::Ge(2), testing::Le(longest)));
+    EXPECT_GT(ToneLevel(DecodeSound(file), kMicrophoneHertz), 0.25);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orvex, RecordingOf, testing::ValuesIn(Variants()), VariantName);
+
+TEST(Orvex, AsksBeforeItStartsPausesAndHandsTheFileToThePlayer) {
+    CRecorderDriver orvex;
+    orvex.Profile().WriteProfileInt("Ravlin", "tip", 0);
+    const fs::path player = orvex.Program().parent_path() / "Talvin/Talvin";
+    fs::remove(player.parent_path());
+    fs::create_directory(player.parent_path());
+    WriteFile(player, AsBytes("#!/bin/sh\nprintf '%s|' \"$@\" >played\n"));
+    fs::permissions(player, fs::perms::owner_all);
+    ASSERT_TRUE(orvex.Launch());
+
+    PressKey("F8");
+    ASSERT_TRUE(AnswerBox(kConfirmTitle, "Escape"));
+    EXPECT_THAT(orvex.Recordings(), testing::IsEmpty());
+    PressKey("Num_Lock");
+    PressKey("Caps_Lock");
+    PressKey("F8");
+    ASSERT_TRUE(AnswerBox(kConfirmTitle));
+    ASSERT_TRUE(WaitForNoWindow(kRecorderTitle));
+    ASSERT_TRUE(WaitForLength(orvex, 1));
+
+    const fs::path file = orvex.Recordings().at(0);
+    PressKey("F9");
+    EXPECT_TRUE(WaitUntil([&] {
+        const auto size = file_size(file);
+        std::this_thread::sleep_for(700ms);
+        return file_size(file) == size;
+    }));
+    PressKey("F8");
+    ASSERT_TRUE(WaitForLength(orvex, DurationSeconds(file) + 0.5));
+    ASSERT_TRUE(orvex.Stop(true));
+    EXPECT_TRUE(WaitUntil(
+        [&] { return AsText(ReadFile(player.parent_path() / "../played")) == file.native() + '|'; }));
+}
+
+TEST(Orvex, ARecordingSurvivesTheNextOneALogoutAndAKill) {
+    CCanvas canvas;
+    CRecorderDriver orvex;
+    const Picture slide = Slide(2, kBoard.width, kBoard.height);
+    canvas.Show(slide);
+    MoveMouse(kAroundCursor.x, kAroundCursor.y);
+    for (const int signal : {SIGTERM, SIGKILL}) {
+        ASSERT_TRUE(orvex.Launch());
+        ASSERT_TRUE(orvex.Start());
+        ASSERT_TRUE(WaitForLength(orvex, 1.5));
+        if (signal == SIGTERM) {
+            PressKey("F10");
+            ASSERT_TRUE(WaitForWindow(kOfferTitle));
+            ASSERT_TRUE(orvex.Start());
+            ASSERT_TRUE(WaitForLength(orvex, 1.5));
+        }
+        orvex.Process().Kill(signal);
+        EXPECT_EQ(orvex.Process().Wait(), signal == SIGTERM ? 0 : 128 + SIGKILL);
+    }
+    ASSERT_THAT(orvex.Recordings(), testing::SizeIs(3));
+    for (const fs::path& file : orvex.Recordings()) {
+        EXPECT_GE(std::stoi(Probe(file, "stream=nb_read_packets")), 5);
+        EXPECT_GT(Psnr(Variants()[0].lastPicture(file).Crop(kBoard), slide), 35);
+        EXPECT_GT(ToneLevel(DecodeSound(file), kMicrophoneHertz), 0.25);
+    }
+}
+
+TEST(Orvex, AFullDiskEndsTheRecordingWithAMessage) {
+    CCanvas canvas;
+    CRecorderDriver orvex;
+    fs::create_directory(orvex.OutputFolder());
+    ASSERT_EQ(Execute({"mount", "-t", "tmpfs", "-o", "size=400k", "small", orvex.OutputFolder()}).exitCode,
+              0);
+    ASSERT_TRUE(orvex.Launch());
+    ASSERT_TRUE(orvex.Start());
+    ASSERT_TRUE(WaitForLength(orvex, 1));
+    int shift = 0;
+    EXPECT_TRUE(WaitUntil([&] {
+        canvas.Show(Photograph({shift += 1000, 0, kBoard.width, kBoard.height}));
+        return FindWindow(kMessageTitle).has_value();
+    }));
+    EXPECT_FALSE(FindWindow(kOfferTitle));
+    EXPECT_GE(DurationSeconds(orvex.Recordings().at(0)), 1);
+    EXPECT_THAT(std::string(AsText(ReadFile(orvex.Recordings().at(0)))), testing::HasSubstr("idx1"));
+    Execute({"umount", "--lazy", orvex.OutputFolder()});
+}
+
+TEST(Orvex, SaysSoWithoutX11) {
+    CRecorderDriver orvex;
+    const Outcome headless = Execute({"env", "-u", "DISPLAY", orvex.Program()});
+    EXPECT_EQ(headless.exitCode, EXIT_FAILURE);
+    EXPECT_THAT(headless.errors, testing::HasSubstr("X11"));
+
+    CProcess wayland({"env", "XDG_SESSION_TYPE=wayland", orvex.Program()});
+    ASSERT_TRUE(AnswerBox(kMessageTitle));
+    EXPECT_EQ(wayland.Wait(), EXIT_FAILURE);
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+#include "recorder/engine/output/avi/AviWriter.h"
+
+#include <gtest/gtest.h>
+
+#include "recorder/engine/capture/CursorCapture.h"
+#include "tests/support/Files.h"
+#include "tests/support/Media.h"
+#include "tests/support/recording/FakeDevices.h"
+
+namespace {
+
+/// Counts bytes and keeps none.
+struct CBottomlessDisk final : CFileSystem {
+    struct File final : CFile {
+        std::uint64_t& size;
+        explicit File(std::uint64_t& counter) : size(counter) {}
+        std::uint64_t Size() const override { return size; }
+        bool Write(ByteView bytes) override { return (size += bytes.size()) > 0; }
+        bool WriteAt(std::uint64_t, ByteView) override { return true; }
+        bool Reserve(std::uint64_t) override { return true; }
+        bool Close() override { return true; }
+    };
+    std::uint64_t size = 0;
+
+    std::unique_ptr<CFile> Create(const std::filesystem::path&) override {
+        return std::make_unique<File>(size);
+    }
+};
+
+class AviWriter : public testing::Test {
+protected:
+    bool Open(CFileSystem& files) {
+        return writer.Open({.files = files,
+                            .cursor = cursor,
+                            .path = file,
+                            .width = 320,
+                            .height = 200,
+                            .fps = 5,
+                            .soundFormat = kSoundQualities[1].format});
+    }
+
+    CTempDir dir;
+    std::filesystem::path file = dir / "a.avi";
+    CFakeCursor source;
+    CCursorCapture cursor{source};
+    CAviWriter writer;
+};
+
+TEST_F(AviWriter, RepeatedFramesAreEmptySamplesAndTheIndexMarksKeyFrames) {
+    CFakeDisk disk;
+    ASSERT_TRUE(Open(disk));
+    ASSERT_EQ(writer.WriteVideo(FromHex("01 02 03"), 3, true), WriteStatus::Written);
+    ASSERT_EQ(writer.WriteVideo(FromHex("20"), 1, false), WriteStatus::Written);
+    ASSERT_EQ(writer.WriteVideo(FromHex("00 00"), 1, true), WriteStatus::Written);
+    ASSERT_TRUE(writer.Close());
+
+    EXPECT_EQ(Probe(file, "stream=codec_tag_string,width,height,r_frame_rate,nb_frames"),
+              "KZS2\n320\n200\n5/1\n5");
+    EXPECT_EQ(Probe(file, "packet=dts,size,flags"), "0\n3\nK_\n3\n1\n__\n4\n2\nK_");
+    EXPECT_EQ(Probe(file, "stream=codec_name,sample_rate", "a:0"), "mp3\n11025");
+}
+
+TEST_F(AviWriter, IsFullBeforeItsSizesOverflow) {
+    CBottomlessDisk disk;
+    ASSERT_TRUE(Open(disk));
+    const Bytes frame(1 << 20);
+    WriteStatus status = WriteStatus::Written;
+    while (status == WriteStatus::Written && disk.size < UINT32_MAX)
+        status = writer.WriteVideo(frame, 1, true);
+    EXPECT_EQ(status, WriteStatus::Full);
+    EXPECT_TRUE(writer.Close());
+    EXPECT_NEAR(disk.size, INT32_MAX - frame.size(), frame.size());
+}
+
+}  // namespace

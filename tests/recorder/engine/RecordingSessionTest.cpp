@@ -1,0 +1,178 @@
+#include <gmock/gmock.h>
+
+#include <random>
+
+#include "tests/support/Process.h"
+#include "tests/support/recording/SimulatedRecorder.h"
+
+namespace {
+
+using testing::ElementsAre;
+
+/// What a session has handed to its output.
+struct Log {
+    std::vector<int> frames;
+    std::vector<std::uint32_t> keyFramesAt;
+    std::uint32_t framesWritten = 0;
+    std::uint32_t soundMs = 0;
+    WriteResult answer;
+};
+
+class CLoggingOutput final : public COutput {
+public:
+    explicit CLoggingOutput(Log& log) : m_log(log) {}
+
+    OpenResult Open(const OutputSetup&) override { return OpenResult::Opened; }
+    WriteResult Close(std::uint32_t) override { return {}; }
+
+    WriteResult WriteFrame(const FrameTick& tick) override {
+        m_log.frames.push_back(tick.frames);
+        m_log.framesWritten = tick.framesWritten + tick.frames;
+        if (tick.keyFrame) m_log.keyFramesAt.push_back(tick.framesWritten);
+        return m_log.answer;
+    }
+
+    WriteResult WriteSound(const SoundBlock& sound) override {
+        m_log.soundMs = sound.endMs;
+        return {};
+    }
+
+private:
+    Log& m_log;
+};
+
+class Session : public testing::Test {
+protected:
+    RecordingPlan Plan(int formatIndex) {
+        return PlanRecording(recorder.Request(formatIndex), recorder.screen.Bounds());
+    }
+    StartResult Start(const RecordingPlan& plan) {
+        return recorder.session.Start(plan, std::make_unique<CLoggingOutput>(log));
+    }
+
+    Log log;
+    CSimulatedRecorder recorder{64, 64};
+};
+
+TEST_F(Session, AnHourWithPausesKeepsPictureAndSoundTogether) {
+    for (const double soundSpeed : {1.0, 0.99}) {
+        log = {};
+        recorder.soundSpeed = soundSpeed;
+        ASSERT_EQ(Start(Plan(kWmvVideo)), StartResult::Started);
+        std::mt19937 random(1);
+        while (log.soundMs < 3'600'000) {
+            const std::uint32_t before = log.soundMs;
+            recorder.Run(10ms);
+            // The clocks are compared when a buffer has just come in; a frame may have been due since.
+            if (log.soundMs != before) {
+                ASSERT_NEAR(log.framesWritten * 100.0, log.soundMs, 500 + 50);
+            }
+            if (random() % 1500 != 0) continue;
+            recorder.session.Pause();
+            recorder.Run(1ms * (random() % 5000));
+            recorder.session.Resume();
+        }
+        recorder.session.Stop();
+        EXPECT_THAT(log.frames, testing::Each(testing::Le(2)));
+    }
+}
+
+TEST_F(Session, ALateTickStandsForEveryFrameThatIsDue) {
+    ASSERT_EQ(Start(Plan(kJpegSequence)), StartResult::Started);
+    for (const std::uint32_t late : {0, 500, 15'000, 150'000, 0}) {
+        recorder.clock.now += late;
+        recorder.ticker.tick();
+    }
+    EXPECT_THAT(log.frames, ElementsAre(1, 30, 200, 100));
+    EXPECT_EQ(recorder.session.Stop()->capturedFrames, 4U);
+}
+
+TEST_F(Session, KeyFramesComeByTimeAndBySize) {
+    const struct {
+        std::uint32_t bytesEachFrame;
+        std::uint32_t secondKeyFrame;
+    } cases[] = {{0, 200}, {100, 3000}, {1000, 513}, {100'000, 53}};
+    for (const auto& [bytesEachFrame, secondKeyFrame] : cases) {
+        log = {.answer = {.bytesSinceKey = bytesEachFrame}};
+        ASSERT_EQ(Start(Plan(kWmvVideo)), StartResult::Started);
+        recorder.Run(301s);
+        recorder.session.Stop();
+        log.keyFramesAt.resize(2);
+        EXPECT_THAT(log.keyFramesAt, ElementsAre(0, secondKeyFrame));
+    }
+}
+
+TEST_F(Session, AGrabThatFailsDoesNotCostTheFirstKeyFrame) {
+    ASSERT_EQ(Start(Plan(kAviOwnCodec)), StartResult::Started);
+    recorder.screen.works = false;
+    recorder.Run(1s);
+    EXPECT_EQ(log.soundMs, 0U) << "Sound came before the first frame";
+    recorder.screen.works = true;
+    recorder.Run(1s);
+    EXPECT_THAT(log.keyFramesAt, ElementsAre(0));
+}
+
+TEST_F(Session, SwfFollowsTheSoundUntilItsDeviceIsGone) {
+    ASSERT_EQ(Start(Plan(kSwfOwnCodec)), StartResult::Started);
+    recorder.soundSpeed = 0.9;
+    recorder.Run(60s);
+    EXPECT_NEAR(log.framesWritten, 540, 2);
+    recorder.soundSpeed = 0;
+    recorder.Run(60s);
+    EXPECT_NEAR(log.framesWritten, 1140, 6);
+}
+
+TEST_F(Session, AFullFormatEndsTheRecordingWithoutAFailure) {
+    ASSERT_EQ(Start(Plan(kAviOwnCodec)), StartResult::Started);
+    recorder.Run(1s);
+    log.answer.status = WriteStatus::Full;
+    recorder.Run(1s);
+    EXPECT_TRUE(recorder.stopAsked);
+    const std::optional<RecordingSummary> summary = recorder.session.Stop();
+    EXPECT_FALSE(summary->failed);
+    EXPECT_EQ(summary->framesWritten, 10U);
+    EXPECT_FALSE(recorder.session.Stop());
+}
+
+TEST_F(Session, AStartThatFailsLeavesNothingRunning) {
+    RecordingPlan unheardOf = Plan(kAviOwnCodec);
+    unheardOf.soundFormat.sampleRate = 1234;
+    EXPECT_EQ(Start(unheardOf), StartResult::SoundEncoderFailed);
+    recorder.screen.works = false;
+    EXPECT_EQ(Start(Plan(kAviOwnCodec)), StartResult::GrabberFailed);
+    EXPECT_EQ(recorder.session.State(), RecordingState::Stopped);
+    EXPECT_FALSE(recorder.ticker.tick);
+}
+
+TEST(Plan, FollowsTheExtensionAndTheVariant) {
+    using enum OutputFormatCode;
+    const struct {
+        const char* path;
+        int formatIndex;
+        OutputFormatCode code;
+        int fps, sampleRate, byteRate, samplesPerBuffer;
+    } cases[] = {
+        {"/a/x.AVI", kAviOwnCodec, Avi, 15, 16000, 3000, 4000},
+        {"/a/x.mp3", kAviOwnCodec, Raw, 15, 16000, 3000, 4000},
+        {"/a.avi/x", kAviOwnCodec, Raw, 15, 16000, 3000, 4000},
+        {".avi", kAviOwnCodec, Raw, 15, 16000, 3000, 4000},
+        {"x.flv", kFlvScreenVideo, Flv, 15, 16000, 3000, 4000},
+        {"x.flv", kFlvH264, Flv, 15, 32000, 4000, 5120},
+        {"x.mp4", kMp4H264, Mp4, 15, 32000, 4000, 5120},
+        {"x.swf", kSwfPictures, Swf, 12, 11025, 2000, 918},
+        {"x.jpg", kJpegSequence, Jpeg, 2, 16000, 3000, 4000},
+    };
+    for (const auto& c : cases) {
+        const RecordingPlan plan =
+            PlanRecording({.path = c.path, .formatIndex = c.formatIndex, .fps = 15, .soundQuality = 2}, {});
+        EXPECT_EQ(std::tie(plan.code, plan.fps, plan.soundFormat.sampleRate, plan.soundFormat.byteRate,
+                           plan.samplesPerBuffer),
+                  std::tie(c.code, c.fps, c.sampleRate, c.byteRate, c.samplesPerBuffer))
+            << c.path;
+        EXPECT_EQ(plan.recordSound, c.code != Jpeg);
+    }
+    EXPECT_EQ(PlanRecording({.region = {1700, 10, 2001, 110}}, {0, 0, 1920, 1080}).region,
+              (Rect{1616, 10, 1920, 114}));
+}
+
+}  // namespace

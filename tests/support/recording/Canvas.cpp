@@ -1,0 +1,54 @@
+#include "tests/support/recording/Canvas.h"
+
+#include <X11/Xutil.h>
+
+#include <bit>
+
+#include "platform/x11/Connection.h"
+
+namespace {
+
+unsigned long ToMask(std::uint32_t channel, unsigned long mask) {
+    return (channel & 0xFFUL) << std::bit_width(mask) >> 8 & mask;
+}
+
+}  // namespace
+
+struct CCanvas::X11 {
+    Connection connection = OpenConnection();
+    Display* display = connection.get();
+    Window root = DefaultRootWindow(display);
+    ::Screen* screen = DefaultScreenOfDisplay(display);
+    // As the root window's background, the server repaints it wherever a window goes away.
+    Pixmap background = XCreatePixmap(display, root, screen->width, screen->height, screen->root_depth);
+};
+
+CCanvas::CCanvas() : m_x11(std::make_unique<X11>()) {
+    Show(Picture::Filled(Screen().width, Screen().height, 0));
+}
+
+CCanvas::~CCanvas() = default;
+
+Area CCanvas::Screen() const {
+    return {0, 0, m_x11->screen->width, m_x11->screen->height};
+}
+
+void CCanvas::Show(const Picture& picture, int x, int y) {
+    Visual* visual = m_x11->screen->root_visual;
+    std::vector<char> data(picture.pixels.size() * 4);
+    const Handle<XImage, XFree> image(XCreateImage(m_x11->display, visual, m_x11->screen->root_depth, ZPixmap,
+                                                   0, data.data(), picture.width, picture.height, 32, 0));
+    for (int row = 0; row < picture.height; ++row) {
+        for (int column = 0; column < picture.width; ++column) {
+            const std::uint32_t rgb = picture.At(column, row);
+            XPutPixel(image.get(), column, row,
+                      ToMask(rgb >> 16, visual->red_mask) | ToMask(rgb >> 8, visual->green_mask) |
+                          ToMask(rgb, visual->blue_mask));
+        }
+    }
+    XPutImage(m_x11->display, m_x11->background, m_x11->screen->default_gc, image.get(), 0, 0, x, y,
+              picture.width, picture.height);
+    XSetWindowBackgroundPixmap(m_x11->display, m_x11->root, m_x11->background);
+    XClearArea(m_x11->display, m_x11->root, x, y, picture.width, picture.height, False);
+    XSync(m_x11->display, False);
+}

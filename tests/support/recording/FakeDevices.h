@@ -1,0 +1,89 @@
+#pragma once
+
+// A machine to record from, moved by hand.
+
+#include "platform/Clock.h"
+#include "platform/Cursor.h"
+#include "platform/File.h"
+#include "platform/Screen.h"
+#include "platform/Sound.h"
+#include "recorder/engine/Ticker.h"
+#include "tests/support/Picture.h"
+
+struct CFakeClock final : CClock {
+    /// Shortly before the wrap, so that every test crosses it.
+    std::uint32_t now = 0xFFFF'F800;
+
+    std::uint32_t GetTickCount() const override { return now; }
+};
+
+struct CFakeTicker final : CTicker {
+    std::chrono::milliseconds period{};
+    std::function<void()> tick;
+
+    void Start(std::chrono::milliseconds newPeriod, std::function<void()> newTick) override;
+    void Stop() override { tick = nullptr; }
+};
+
+class CFakeScreen final : public CScreen {
+public:
+    CFakeScreen(int width, int height, int depth = 32);
+
+    void Show(const Picture& picture, int x = 0, int y = 0);
+    Picture Shown() const;
+
+    Rect Bounds() override { return {0, 0, m_pixels.width, m_pixels.height}; }
+    int Depth() override { return m_pixels.depth; }
+    bool BeginCapture(int, int) override { return works; }
+    void EndCapture() override {}
+    bool TakeChanges(std::vector<Rect>& boxes) override;
+    std::optional<FrameView> Copy(const Rect& box) override;
+
+    bool works = true;
+    bool reportsChanges = true;
+    int copiedPixels = 0;
+
+private:
+    Bytes m_storage;
+    FrameView m_pixels;
+    Rect m_drawnOn;
+};
+
+/// A solid square with its hot spot in the top-left corner.
+struct CFakeCursor final : CCursorSource {
+    static constexpr std::uint32_t kColour = 0xFF00FF;
+    static constexpr int kSize = 16;
+
+    Point position;
+    CursorImage shape{1, kSize, kSize, {}, std::vector<std::uint32_t>(kSize* kSize, 0xFF000000 | kColour)};
+
+    Point GetCursorPos() override { return position; }
+    const CursorImage& GetCursorHandle() override { return shape; }
+    const CursorImage& GetArrow() override { return shape; }
+};
+
+/// A microphone that hears kMicrophoneHertz at half of full scale.
+class CFakeSound final : public CSoundSystem {
+public:
+    /// Delivers the sound of this much time, if anybody records.
+    void Advance(double milliseconds);
+
+    std::unique_ptr<CSoundStream> Record(int sampleRate, Receiver receiver) override;
+    bool SelectRecordingSource(RecordingSource which, bool) override {
+        return which == RecordingSource::Microphone;
+    }
+    bool MicrophoneMute(bool&, bool) override { return false; }
+
+private:
+    std::weak_ptr<Receiver> m_receiver;
+    int m_sampleRate = 0;
+    double m_samplesDue = 0;
+    std::int64_t m_samplesDelivered = 0;
+};
+
+/// Real files, on a disk that has room for only so many more bytes.
+struct CFakeDisk final : CFileSystem {
+    std::uint64_t room = UINT64_MAX;
+
+    std::unique_ptr<CFile> Create(const std::filesystem::path& path) override;
+};

@@ -1,0 +1,47 @@
+#include "tests/support/recording/RecorderDriver.h"
+
+#include <algorithm>
+
+namespace fs = std::filesystem;
+
+CRecorderDriver::CRecorderDriver(int formatIndex) {
+    // The program finds its folder through links, so it alone has to be a real copy.
+    fs::copy_file(BIN_DIR "/Orvex", Program());
+    for (const fs::path& built : fs::directory_iterator(BIN_DIR)) {
+        if (built.filename() != "Orvex" && built.filename() != "Data.ini")
+            fs::create_symlink(built, m_dir / built.filename());
+    }
+    Profile().WriteProfileInt("screen", "Sel", formatIndex);
+    Profile().WriteProfileInt("Ravlin", "tip", 1);
+    Profile().WriteProfileString("Ravlin", "path", (OutputFolder() / "").native());
+}
+
+bool CRecorderDriver::Launch(Command prefix) {
+    prefix.push_back(Program());
+    m_process.emplace(prefix);
+    return WaitForWindow(kRecorderTitle).has_value();
+}
+
+bool CRecorderDriver::Start() {
+    PressKey("F8");
+    return WaitForNoWindow(kRecorderTitle);
+}
+
+bool CRecorderDriver::Stop(bool play) {
+    PressKey("F10");
+    return AnswerBox(kOfferTitle, play ? "Return" : "Escape");
+}
+
+std::vector<fs::path> CRecorderDriver::Recordings() const {
+    std::vector<fs::path> files(fs::directory_iterator(OutputFolder()), {});
+    std::ranges::sort(files);
+    return files;
+}
+
+bool AnswerBox(const std::string& title, const std::string& key) {
+    const std::optional<WindowId> box = WaitForWindow(title);
+    if (!box) return false;
+    Activate(*box);
+    PressKey(key);
+    return WaitForNoWindow(title);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "shared/Profile.h"
+#include "tests/support/Desktop.h"
+#include "tests/support/Files.h"
+
+constexpr char kRecorderTitle[] = "^墨鹭影记5 $";
+constexpr char kConfirmTitle[] = "^开始录制$";
+constexpr char kOfferTitle[] = "^录屏停止$";
+/// Of the boxes that have no caption of their own.
+constexpr char kMessageTitle[] = "^Orvex$";
+
+/// Works the built Orvex on the test desktop as a user would. It runs from a folder of its own, with a
+/// Data.ini that asks for no confirmation and names an empty output folder.
+class CRecorderDriver {
+public:
+    explicit CRecorderDriver(int formatIndex = 0);
+
+    std::filesystem::path Program() const { return m_dir / "Orvex"; }
+    std::filesystem::path OutputFolder() const { return m_dir / "录像 1"; }
+    /// To change before Launch().
+    CProfile Profile() const { return CProfile(m_dir / "Data.ini"); }
+
+    /// Waits for the main dialog. `prefix` may be {"env", "NAME=value"}.
+    [[nodiscard]] bool Launch(Command prefix = {});
+    CProcess& Process() { return m_process.value(); }
+
+    /// F8; waits until the dialog has gone.
+    [[nodiscard]] bool Start();
+    /// F10; waits for the offer to play and answers it.
+    [[nodiscard]] bool Stop(bool play = false);
+
+    /// The files in the output folder, sorted by name and so by age.
+    std::vector<std::filesystem::path> Recordings() const;
+
+private:
+    CTempDir m_dir;
+    std::optional<CProcess> m_process;
+};
+
+/// Presses a key in the box of that title and waits until the box has gone.
+[[nodiscard]] bool AnswerBox(const std::string& title, const std::string& key = "Return");

@@ -1,0 +1,35 @@
+#include "tests/support/recording/SimulatedRecorder.h"
+
+#include "recorder/engine/OutputFactory.h"
+
+CSimulatedRecorder::CSimulatedRecorder(int width, int height, int depth)
+    : screen(width, height, depth),
+      session({clock, ticker, screen, cursor, sound, disk},
+              {.callOnWaveInData = [] {}, .callStop = [this] { stopAsked = true; }}) {}
+
+RecordingRequest CSimulatedRecorder::Request(int formatIndex) {
+    const std::string name = "lesson" + std::to_string(++m_requests);
+    return {.path = (dir / name).replace_extension(kFormatList.at(formatIndex).extension),
+            .formatIndex = formatIndex};
+}
+
+StartResult CSimulatedRecorder::Start(const RecordingRequest& request) {
+    stopAsked = false;
+    m_sinceTick = {};
+    const RecordingPlan plan = PlanRecording(request, screen.Bounds());
+    return session.Start(plan, MakeOutput(plan));
+}
+
+void CSimulatedRecorder::Run(std::chrono::milliseconds time) {
+    constexpr std::chrono::milliseconds kStep(10);
+    for (; time >= kStep && !stopAsked; time -= kStep) {
+        clock.now += kStep.count();
+        m_sinceTick += kStep;
+        if (ticker.tick && m_sinceTick >= ticker.period) {
+            m_sinceTick -= ticker.period;
+            ticker.tick();
+        }
+        sound.Advance(kStep.count() * soundSpeed);
+        session.OnWaveInData();
+    }
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "recorder/engine/RecordingSession.h"
+#include "tests/support/Files.h"
+#include "tests/support/recording/FakeDevices.h"
+
+/// The real recording engine on a fake machine, where time passes only in Run().
+struct CSimulatedRecorder {
+    explicit CSimulatedRecorder(int width = 640, int height = 480, int depth = 32);
+
+    /// A request for a variant of the format list, with a fresh name in `dir`.
+    RecordingRequest Request(int formatIndex);
+    StartResult Start(const RecordingRequest& request);
+    /// Ends early when the recording asks to be stopped.
+    void Run(std::chrono::milliseconds time);
+
+    CTempDir dir;
+    CFakeClock clock;
+    CFakeTicker ticker;
+    CFakeScreen screen;
+    CFakeCursor cursor;
+    CFakeSound sound;
+    CFakeDisk disk;
+    /// Sound milliseconds to each millisecond of the clock.
+    double soundSpeed = 1;
+    bool stopAsked = false;
+    CRecordingSession session;
+
+private:
+    int m_requests = 0;
+    std::chrono::milliseconds m_sinceTick{};
+};
