@@ -1,0 +1,100 @@
+// bench_recorder [FILTER [SECONDS]], on a 1600 x 1024 test desktop: records scripted scenes with Orvex
+// and with ffmpeg's x11grab at the same time, and compares their CPU time. FILTER picks the rows whose
+// "format scene" contains it.
+#include <cstdio>
+#include <thread>
+
+#include "bench/Usage.h"
+#include "recorder/engine/FormatList.h"
+#include "tests/support/recording/RecorderDriver.h"
+
+namespace {
+
+struct Peer {
+    const char* name;
+    Command codec;
+};
+
+const Peer kUltrafast{"libx264 ultrafast",
+                      {"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p"}};
+const Peer kVeryfast{"libx264 veryfast", {"-c:v", "libx264", "-preset", "veryfast", "-pix_fmt", "yuv420p"}};
+
+struct Row {
+    const char* format;
+    int formatIndex;
+    const char* scene;
+    const Peer& peer;
+    /// The largest share of the peer's CPU time that we allow ourselves; 0 where only the frame rate counts.
+    double target;
+    int fps = 10;
+};
+
+const Row kRows[] = {
+    {"AVI", kAviOwnCodec, "still", kUltrafast, 0.05},  {"AVI", kAviOwnCodec, "typing", kUltrafast, 0.10},
+    {"AVI", kAviOwnCodec, "slides", kUltrafast, 0.25}, {"AVI", kAviOwnCodec, "scrolling", kVeryfast, 0.75},
+    {"AVI", kAviOwnCodec, "video", kVeryfast, 0.75},
+};
+
+Command PeerCommand(const Row& row, const std::filesystem::path& file) {
+    Command command = {"ffmpeg",     "-nostdin",
+                       "-v",         "error",
+                       "-f",         "x11grab",
+                       "-framerate", std::to_string(row.fps),
+                       "-i",         std::getenv("DISPLAY")};
+    command.insert(command.end(), row.peer.codec.begin(), row.peer.codec.end());
+    command.push_back(file);
+    return command;
+}
+
+bool Measure(const Row& row, std::chrono::seconds time) {
+    constexpr auto kWarmUp = 3s;
+    CRecorderDriver orvex(row.formatIndex);
+    orvex.Profile().WriteProfileInt("Ravlin", "a", 0);
+    orvex.Profile().WriteProfileInt("screen", "fps", row.fps);
+    if (!orvex.Launch()) return false;
+    const CTempDir dir;
+    CProcess scene({SCENE_PROGRAM, row.scene});
+    std::this_thread::sleep_for(1s);
+    const CProcess peer(PeerCommand(row, dir / "peer.flv"));
+    if (!orvex.Start()) return false;
+    std::this_thread::sleep_for(kWarmUp);
+
+    const pid_t ours = orvex.Process().Id();
+    const double oursBefore = CpuSeconds(ours), peerBefore = CpuSeconds(peer.Id());
+    std::this_thread::sleep_for(time);
+    const double percent = 100.0 / static_cast<double>(time.count());
+    const double oursShare = (CpuSeconds(ours) - oursBefore) * percent,
+                 peerShare = (CpuSeconds(peer.Id()) - peerBefore) * percent;
+    const double oursMib = PeakMemoryMib(ours), peerMib = PeakMemoryMib(peer.Id());
+    scene.Kill();
+    if (!orvex.Stop()) return false;
+
+    const std::filesystem::path file = orvex.Recordings().at(0);
+    const double seconds = DurationSeconds(file);
+    std::printf("| %s | %s | %s | %.2f%% | %.1f%% | **%.3f** | ", row.format, row.scene, row.peer.name,
+                oursShare, peerShare, oursShare / peerShare);
+    if (row.target > 0) std::printf("%.2f ", row.target);
+    std::printf("| %.0f / %.0f | ", oursMib, peerMib);
+    if (const double pictures = std::atof(Probe(file, "stream=nb_read_packets").c_str()); pictures > 0)
+        std::printf("%.1f ", pictures / seconds);
+    std::printf("| %.1f |\n",
+                static_cast<double>(file_size(file)) / 1024 / static_cast<double>((time + kWarmUp).count()));
+    return std::fflush(stdout) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string filter = argc > 1 ? argv[1] : "";
+    // Twenty seconds hold exactly one key frame.
+    const std::chrono::seconds time(argc > 2 ? std::atoi(argv[2]) : 20);
+    std::puts(
+        "| format | scene | peer | Orvex CPU | peer CPU | ratio | target | peak MiB, ours / peer | "
+        "pictures/s | KiB/s |");
+    std::puts("|---|---|---|--:|--:|--:|--:|--:|--:|--:|");
+    for (const Row& row : kRows) {
+        const bool chosen = (row.format + (' ' + std::string(row.scene))).find(filter) != std::string::npos;
+        if (chosen && !Measure(row, time)) return EXIT_FAILURE;
+    }
+    return EXIT_SUCCESS;
+}
