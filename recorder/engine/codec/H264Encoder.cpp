@@ -19,7 +19,7 @@ constexpr int kMostSecondsBetweenKeys = 10;
 // A low ceiling keeps text legible whatever that does to the bit rate.
 constexpr int kFinestQuantiser = 10;
 constexpr int kCoarsestQuantiser = 20;
-constexpr int kCoarseningStep = 10;
+constexpr int kCoarseningStep = 6;
 constexpr int kQuantiserLimit = 51;
 
 constexpr int kMatrixBt601 = 6;
