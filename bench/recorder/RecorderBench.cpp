@@ -30,9 +30,16 @@ struct Row {
 };
 
 const Row kRows[] = {
-    {"AVI", kAviOwnCodec, "still", kUltrafast, 0.05},  {"AVI", kAviOwnCodec, "typing", kUltrafast, 0.10},
-    {"AVI", kAviOwnCodec, "slides", kUltrafast, 0.25}, {"AVI", kAviOwnCodec, "scrolling", kVeryfast, 0.75},
+    {"AVI", kAviOwnCodec, "still", kUltrafast, 0.05},
+    {"AVI", kAviOwnCodec, "typing", kUltrafast, 0.10},
+    {"AVI", kAviOwnCodec, "slides", kUltrafast, 0.25},
+    {"AVI", kAviOwnCodec, "scrolling", kVeryfast, 0.75},
     {"AVI", kAviOwnCodec, "video", kVeryfast, 0.75},
+    {"WMV video", kWmvVideo, "still", kUltrafast, 0},
+    {"WMV video", kWmvVideo, "typing", kUltrafast, 0},
+    {"WMV video", kWmvVideo, "video", kVeryfast, 0, 15},
+    {"WMV screen", kWmvScreen, "typing", kUltrafast, 0},
+    {"WMV screen", kWmvScreen, "video", kVeryfast, 0, 15},
 };
 
 Command PeerCommand(const Row& row, const std::filesystem::path& file) {

@@ -6,6 +6,8 @@
 const std::vector<Variant>& Variants() {
     static const std::vector<Variant> variants = {
         {"Avi", kAviOwnCodec, [](const std::filesystem::path& file) { return DecodePicture(file); }, 35},
+        {"WmvVideo", kWmvVideo, [](const std::filesystem::path& file) { return DecodePicture(file); }, 30},
+        {"WmvScreen", kWmvScreen, [](const std::filesystem::path& file) { return DecodePicture(file); }, 35},
     };
     return variants;
 }
