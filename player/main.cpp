@@ -1,3 +1,4 @@
+#include "platform/x11/X11Backend.h"
 #include "platform/xdg/XdgDesktop.h"
 #include "player/page/PlayerOccManager.h"
 #include "player/window/PlayerApp.h"
@@ -8,6 +9,6 @@
 int main(int argc, char** argv) {
     CPlayerOccManager::PrepareEnvironment();
     CXdgDesktop desktop;
-    CPlayerApp app(argc, argv, desktop);
+    CPlayerApp app(argc, argv, desktop, OpenX11Screen);
     return app.InitInstance();
 }

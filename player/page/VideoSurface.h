@@ -33,6 +33,10 @@ public:
     /// {playing, position, duration}, in seconds; what is not known is 0.
     Q_INVOKABLE QJsonObject State();
 
+signals:
+    /// An "onText" call in the live stream that plays.
+    void TextReceived(const QString& text);
+
 private:
     bool Render(const QString& address);
 

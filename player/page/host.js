@@ -27,6 +27,8 @@ window.talvin = {
     mute: (muted) => call('surface', 'Mute', Boolean(muted)),
     seek: (seconds) => call('surface', 'Seek', Number(seconds)),
     state: () => call('surface', 'State'),
+    /** Calls the listener with the text of each "onText" call in a live stream. */
+    watchText: (listener) => objects.then(({ surface }) => surface.TextReceived.connect(listener)),
   },
 
   /** Calls the listener with the volume bar's gain, from 0 to 1: soon, and at each change. */

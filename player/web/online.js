@@ -1,7 +1,51 @@
 // The online page: a strip beside local files, and the whole view for programmes and the help.
 'use strict';
 
-const PageCode = { READY: 3, FULL_SCREEN: 4 };
+const PageCode = { CHAT_LINE: 2, READY: 3, FULL_SCREEN: 4, SCREENSHOT: 9 };
+
+const chat = new Chat({
+  onSend: (line) => external.CB_CustomFunction(line, PageCode.CHAT_LINE),
+  onScreenshot: () => external.CB_CustomFunction('', PageCode.SCREENSHOT),
+});
+talvin.surface.watchText((text) => chat.add(text));
+
+/** A live programme goes on during a pause, so playing joins it anew. */
+class LiveView extends VideoView {
+  #address;
+  #paused = false;
+  #muted = false;
+
+  constructor(box, address) {
+    super(box, { file: address, autoStart: false });
+    this.#address = address;
+    this.play();
+    chat.enable(true);
+  }
+
+  play() {
+    if (this.#paused) {
+      talvin.surface.open(this.#address);
+      this.mute(this.#muted);
+    }
+    this.#paused = false;
+    super.play();
+  }
+
+  pause() {
+    this.#paused = true;
+    super.pause();
+  }
+
+  mute(muted) {
+    this.#muted = muted;
+    super.mute(muted);
+  }
+
+  close() {
+    chat.enable(false);
+    super.close();
+  }
+}
 
 function full(flag) {
   if (flag) external.CB_CustomFunction('', PageCode.FULL_SCREEN);
@@ -14,7 +58,7 @@ function Help() {
 
 /** `address` is host:port/application. */
 function startplay(address) {
-  show((stage) => new VideoView(stage, { file: `rtmp://${address}/local` }));
+  show((stage) => new LiveView(stage, `rtmp://${address}/local`));
 }
 
 function openswf(address) {

@@ -17,13 +17,14 @@ std::filesystem::path ProfilePath() {
 
 }  // namespace
 
-CPlayerApp::CPlayerApp(int& argc, char** argv, CDesktop& desktop)
+CPlayerApp::CPlayerApp(int& argc, char** argv, CDesktop& desktop, ScreenOpener openScreen)
     : QApplication(argc, argv),
       m_skin(CSkin::Load(devicePixelRatio())),
       m_strExeDir(applicationDirPath() + '/'),
       m_strVersion(GetFileVersionText(applicationFilePath())),
       m_profile(ProfilePath()),
-      m_desktop(desktop) {
+      m_desktop(desktop),
+      m_openScreen(std::move(openScreen)) {
     setWindowIcon(QIcon(":/player/talvin.svg"));
     TranslateStandardTexts();
 }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "player/screenshot/ScreenOpener.h"
 #include "player/skin/Skin.h"
 #include "shared/Profile.h"
 
@@ -10,7 +11,7 @@ class CDesktop;
 /// What the whole player shares: its skin, folder, version and profile, and the desktop around it.
 class CPlayerApp : public QApplication {
 public:
-    CPlayerApp(int& argc, char** argv, CDesktop& desktop);
+    CPlayerApp(int& argc, char** argv, CDesktop& desktop, ScreenOpener openScreen);
 
     /// Runs the main window until it closes.
     int InitInstance();
@@ -21,6 +22,7 @@ public:
     const QString& Version() const { return m_strVersion; }
     CProfile& Profile() { return m_profile; }
     CDesktop& Desktop() { return m_desktop; }
+    const ScreenOpener& OpenScreen() const { return m_openScreen; }
 
     /// A setting of the profile's section `web`: an address, or the makers' name.
     QString WebSetting(const char* key) const;
@@ -33,4 +35,5 @@ private:
     QString m_strVersion;
     CProfile m_profile;
     CDesktop& m_desktop;
+    ScreenOpener m_openScreen;
 };

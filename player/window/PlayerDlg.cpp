@@ -14,6 +14,7 @@ namespace {
 
 /// An argument of up to this many characters is a word, not a path.
 constexpr int kLongestWord = 4;
+constexpr QLatin1String kProgrammeScheme("KZMP://");
 
 PageSettings ReadPageSettings(const CPlayerApp& app) {
     const QString online = app.WebSetting("OnlinePage");
@@ -37,17 +38,19 @@ CPlayerDlg::CPlayerDlg(CPlayerApp& app)
       m_dlgSettings(this, app.Profile()),
       m_pages(this, ReadPageSettings(app), m_mixer, app.Desktop()),
       m_views(*this, m_pages, m_mixer),
-      m_playback(*this, m_views, m_pages, m_history, m_now) {
+      m_playback(*this, m_views, m_pages, m_history, m_now),
+      m_programme(app, {*this, m_pages, m_views, m_playback, m_history, m_now}) {
     setWindowTitle("P2P播放器");
     setAcceptDrops(true);
     SetTitleText("V " + app.Version());
-    ShowStatusBox(m_dlgSettings.Settings().ShowTime);
+    ApplySettings();
     Controls().m_volumeBar.SetPos(m_mixer.GetVolume());
     ConnectWindow();
     ConnectPages();
 }
 
 void CPlayerDlg::OnInitDialog() {
+    m_programme.Control().CheckLibrary();
     m_pages.Start();
 }
 
@@ -74,31 +77,35 @@ void CPlayerDlg::ConnectPages() {
     connect(&m_pages, &CPlayerPages::TitleChanged, this, &CSkinWindow::SetTitleText);
 }
 
+void CPlayerDlg::ApplySettings() {
+    const P2PSettings& settings = m_dlgSettings.Settings();
+    ShowStatusBox(settings.ShowTime);
+    m_programme.Control().SetSettings({.MaxCon = settings.MaxCon, .Port = settings.Port});
+}
+
 void CPlayerDlg::OnCommand(Command command) {
     // clang-format off
     switch (command) {
-    case Command::Close:            close(); break;
-    case Command::Maximize:         OnMaximize(); break;
-    case Command::Minimize:         showMinimized(); break;
-    case Command::OpenFile:         OnOpenFile(); break;
-    case Command::PlayPause:        OnPlayPause(); break;
-    case Command::Stop:             OnStop(); break;
-    case Command::Mute:             m_playback.OnMute(); break;
-    case Command::MenuButton:       ShowPlayerMenu(QCursor::pos()); break;
-    case Command::FullButton:       m_pages.RunPageScript("full(1);", Page::Online); break;
-    case Command::FullScreen:       OnFullScreen(); break;
-    case Command::Settings:
-    case Command::SlowButton:       OnSlowButton(); break;
-    case Command::InstallDecoder:   OnInstallDecoder(*this, m_app); break;
-    case Command::RegisterProtocol: OnRegisterProtocol(*this, m_app); break;
-    case Command::About:            OnAbout(); break;
-    default:                        break;
+    case Command::Close:               close(); break;
+    case Command::Maximize:            OnMaximize(); break;
+    case Command::Minimize:            showMinimized(); break;
+    case Command::OpenFile:            OnOpenFile(); break;
+    case Command::PlayPause:           OnPlayPause(); break;
+    case Command::Stop:                OnStop(); break;
+    case Command::Mute:                m_playback.OnMute(); break;
+    case Command::MenuButton:          ShowPlayerMenu(QCursor::pos()); break;
+    case Command::FullButton:          m_pages.RunPageScript("full(1);", Page::Online); break;
+    case Command::FullScreen:          OnFullScreen(); break;
+    case Command::Settings:            OnSettings(); break;
+    case Command::SlowButton:          OnSlowButton(); break;
+    case Command::InstallDecoder:      OnInstallDecoder(*this, m_app); break;
+    case Command::RegisterProtocol:    OnRegisterProtocol(*this, m_app); break;
+    case Command::About:               OnAbout(); break;
+    case Command::EnterProgramAddress: m_programme.OnEnterProgramAddress(); break;
+    case Command::VideoProperties:     m_programme.OnVideoProperties(); break;
+    case Command::P2PInfo:             m_programme.OnP2PInfo(); break;
     }
     // clang-format on
-}
-
-void CPlayerDlg::OnStop() {
-    m_playback.Stop();
 }
 
 void CPlayerDlg::OnOpenFile() {
@@ -127,8 +134,12 @@ void CPlayerDlg::OnVolumeBar(SliderAction action, int value) {
 
 bool CPlayerDlg::OnSlowButton() {
     const bool confirmed = m_dlgSettings.DoModal();
-    ShowStatusBox(m_dlgSettings.Settings().ShowTime);
+    ApplySettings();
     return confirmed;
+}
+
+void CPlayerDlg::OnSettings() {
+    if (OnSlowButton()) m_programme.Control().ApplyPeerLimit();
 }
 
 void CPlayerDlg::OnAbout() {
@@ -138,10 +149,13 @@ void CPlayerDlg::OnAbout() {
 void CPlayerDlg::ShowPlayerMenu(QPoint onScreen) {
     const MenuChoice choice = TrackPlayerMenu(*this, onScreen, m_history.Entries());
     if (const auto* command = std::get_if<Command>(&choice)) PostCommand(*command);
-    if (const auto* entry = std::get_if<QString>(&choice)) {
-        OnStop();
-        m_playback.OpenLocalFile(*entry);
-    }
+    if (const auto* entry = std::get_if<QString>(&choice)) OpenHistoryEntry(*entry);
+}
+
+void CPlayerDlg::OpenHistoryEntry(const QString& entry) {
+    if (!entry.startsWith('/')) return m_programme.Control().OpenProgramAddress(entry);
+    OnStop();
+    m_playback.OpenLocalFile(entry);
 }
 
 void CPlayerDlg::OnTakeOver() {
@@ -171,6 +185,8 @@ void CPlayerDlg::OpenArgumentAsFile() {
 
 void CPlayerDlg::OpenArgumentAsWord() {
     const QString word = CPlayerApp::Argument();
+    if (word.startsWith(kProgrammeScheme, Qt::CaseInsensitive))
+        return m_programme.Control().OpenProgramAddress(word.mid(kProgrammeScheme.size()));
     if (word.isEmpty() || word.size() > kLongestWord) return;
     if (word == "Open") return PostCommand(Command::OpenFile);
     m_pages.RunPageScript(HelpScript(word), Page::Online);

@@ -7,6 +7,7 @@
 #include "player/window/NowPlaying.h"
 #include "player/window/P2PSettingsDlg.h"
 #include "player/window/PlayerViews.h"
+#include "player/window/ProgrammeWindow.h"
 
 class CPlayerApp;
 
@@ -26,15 +27,18 @@ protected:
 private:
     void ConnectWindow();
     void ConnectPages();
+    void ApplySettings();
 
-    void OnStop();
+    void OnStop() { m_programme.OnStop(); }
     void OnOpenFile();
     void OnPlayPause();
     void OnVolumeBar(SliderAction action, int value);
     /// True when the user confirmed the dialog.
     bool OnSlowButton();
+    void OnSettings();
     void OnAbout();
     void ShowPlayerMenu(QPoint onScreen);
+    void OpenHistoryEntry(const QString& entry);
     void OpenInPlaceOfCurrent(const QString& path);
     void OnTakeOver();
 
@@ -50,4 +54,5 @@ private:
     CPlayerPages m_pages;
     CPlayerViews m_views;
     CLocalPlayback m_playback;
+    CProgrammeWindow m_programme;
 };
