@@ -1,20 +1,10 @@
 #include "tests/codec/Paint.h"
 
-#include <cmath>
+#include <random>
+
+#include "tests/support/recording/Lesson.h"
 
 namespace {
-
-template <typename Colour>
-void PaintEach(Picture& picture, const Area& area, Colour colour) {
-    for (int y = 0; y < area.height; ++y) {
-        for (int x = 0; x < area.width; ++x) picture.At(area.x + x, area.y + y) = colour(x, y);
-    }
-}
-
-std::uint64_t Scramble(std::uint64_t value) {
-    for (int round = 0; round < 2; ++round) value = (value ^ value >> 29) * 0x9E3779B97F4A7C15 + 1;
-    return value >> 8;
-}
 
 Picture Brightness(Picture picture) {
     for (std::uint32_t& pixel : picture.pixels)
@@ -24,31 +14,22 @@ Picture Brightness(Picture picture) {
 
 }  // namespace
 
-void PaintText(Picture& picture, const Area& area, unsigned seed) {
-    constexpr int kWidth = 7, kHeight = 13, kLetters = 26;
-    PaintEach(picture, area, [seed](int x, int y) {
-        const std::uint64_t letter = Scramble(seed * 1'000'000 + y / kHeight * 1000 + x / kWidth) % kLetters;
-        const bool inked =
-            x % kWidth < 5 && y % kHeight < 9 && (Scramble(letter) >> (y % kHeight * 5 + x % kWidth) & 1);
-        return inked ? 0 : kPaper;
-    });
+void PaintText(Picture& picture, const Area& area, int seed) {
+    constexpr int kMargin = 16, kBelowTitle = 64;
+    const Picture slide = Slide(seed, area.width + 2 * kMargin, area.height + 2 * kBelowTitle);
+    Paste(slide.Crop({kMargin, kBelowTitle, area.width, area.height}), area.x, area.y, picture);
 }
 
 void PaintPhoto(Picture& picture, const Area& area, int time) {
-    const auto wave = [](int phase) { return 30 + std::abs(phase % 380 - 190); };
-    PaintEach(picture, area, [&](int x, int y) {
-        x += 3 * time;
-        const int light = 3 * x + 2 * y;
-        return wave(light) << 16 | wave(light + x / 3) << 8 | wave(light + y / 2 + 40);
-    });
+    Paste(Photograph({3 * time, time, area.width, area.height}), area.x, area.y, picture);
 }
 
 void PaintNoise(Picture& picture, const Area& area, unsigned seed, std::span<const std::uint32_t> palette) {
-    std::uint64_t state = std::uint64_t{seed} << 32;
-    PaintEach(picture, area, [&](int, int) {
-        const std::uint64_t random = Scramble(++state) >> 24;
-        return palette.empty() ? random & 0xFFFFFF : palette[random % palette.size()];
-    });
+    std::mt19937 random(seed);
+    for (int y = area.y; y < area.y + area.height; ++y) {
+        for (int x = area.x; x < area.x + area.width; ++x)
+            picture.At(x, y) = palette.empty() ? random() & 0xFFFFFF : palette[random() % palette.size()];
+    }
 }
 
 double BrightnessPsnr(const Picture& a, const Picture& b) {

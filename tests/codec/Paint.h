@@ -17,8 +17,8 @@ inline FrameView ViewOf(Picture& picture) {
 }
 
 /// Black letters of a small alphabet on paper.
-void PaintText(Picture& picture, const Area& area, unsigned seed);
-/// Soft colours that change from pixel to pixel; they drift as `time` goes by.
+void PaintText(Picture& picture, const Area& area, int seed);
+/// The camera pans as `time` goes by.
 void PaintPhoto(Picture& picture, const Area& area, int time);
 /// Each pixel any of the palette's colours, or any colour at all without one.
 void PaintNoise(Picture& picture, const Area& area, unsigned seed,

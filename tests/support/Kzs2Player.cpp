@@ -59,15 +59,6 @@ bool CKzs2Player::Decode(ByteView packet) {
     return Send(ICM_DECOMPRESS, &request) == ICERR_OK;
 }
 
-Picture CKzs2Player::Shown() const {
-    Picture picture = Picture::Filled(m_frame.width, m_frame.height, 0);
-    auto pixel = picture.pixels.begin();
-    for (int y = 0; y < m_frame.height; ++y) {
-        for (int x = 0; x < m_frame.width; ++x) *pixel++ = m_frame.Rgb(x, y);
-    }
-    return picture;
-}
-
 std::vector<Kzs2Sample> ReadKzs2Samples(const std::filesystem::path& avi) {
     const Bytes file = ReadFile(avi);
     std::istringstream lines(Execute({"ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",

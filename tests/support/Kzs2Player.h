@@ -22,7 +22,7 @@ public:
     /// Whether the decoder takes the packet.
     [[nodiscard]] bool Decode(ByteView packet);
     /// What the last packet that was taken gave.
-    Picture Shown() const;
+    Picture Shown() const { return ToPicture(m_frame); }
 
 private:
     std::intptr_t Send(unsigned message, const void* parameter1 = nullptr,

@@ -78,3 +78,11 @@ double Psnr(const Picture& a, const Picture& b) {
                                         static_cast<double>(squares));
     return std::min(psnr, kIdenticalPsnr - 1);
 }
+
+Picture ToPicture(const FrameView& frame) {
+    Picture picture = Picture::Filled(frame.width, frame.height, 0);
+    for (int y = 0; y < frame.height; ++y) {
+        for (int x = 0; x < frame.width; ++x) picture.At(x, y) = frame.Rgb(x, y);
+    }
+    return picture;
+}

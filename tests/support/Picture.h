@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "shared/Bytes.h"
+#include "shared/FrameView.h"
 
 struct Area {
     int x = 0;
@@ -30,6 +30,8 @@ struct Picture {
     /// For a person to look at; the extension chooses the format.
     void Save(const std::filesystem::path& path) const;
 };
+
+Picture ToPicture(const FrameView& frame);
 
 constexpr double kIdenticalPsnr = 100;
 

@@ -63,11 +63,3 @@ void Paste(const Picture& part, int x, int y, Picture& picture) {
             picture.At(x + column, y + row) = part.At(column, row);
     }
 }
-
-Picture ToPicture(const FrameView& frame) {
-    Picture picture = Picture::Filled(frame.width, frame.height, 0);
-    for (int y = 0; y < frame.height; ++y) {
-        for (int x = 0; x < frame.width; ++x) picture.At(x, y) = frame.Rgb(x, y);
-    }
-    return picture;
-}

@@ -2,7 +2,6 @@
 
 // Pictures like those of a lesson, the same in every run.
 
-#include "shared/FrameView.h"
 #include "tests/support/Picture.h"
 
 /// A coloured title bar over lines of black letters on white. Each number gives another slide.
@@ -12,4 +11,3 @@ Picture Slide(int number, int width, int height);
 Picture Photograph(const Area& window);
 
 void Paste(const Picture& part, int x, int y, Picture& picture);
-Picture ToPicture(const FrameView& frame);
