@@ -27,4 +27,5 @@ public:
 
     /// An empty file in place of any that has this name; null when it cannot be made.
     virtual std::unique_ptr<CFile> Create(const std::filesystem::path& path) = 0;
+    virtual void Remove(const std::filesystem::path& path) = 0;
 };

@@ -73,3 +73,7 @@ std::unique_ptr<CFile> CDiskFileSystem::Create(const std::filesystem::path& path
     CFileDescriptor file(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     return file ? std::make_unique<CDiskFile>(std::move(file)) : nullptr;
 }
+
+void CDiskFileSystem::Remove(const std::filesystem::path& path) {
+    unlink(path.c_str());
+}

@@ -5,4 +5,5 @@
 class CDiskFileSystem final : public CFileSystem {
 public:
     std::unique_ptr<CFile> Create(const std::filesystem::path& path) override;
+    void Remove(const std::filesystem::path& path) override;
 };

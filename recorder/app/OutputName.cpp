@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "recorder/engine/FormatList.h"
+#include "recorder/engine/output/jpeg/JpegOutput.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ std::string TimeOfDay(std::time_t time) {
 bool IsTaken(const std::filesystem::path& path) {
     std::error_code ignored;
     if (OutputExtension(path.native()) != kFormatList[kJpegSequence].extension) return exists(path, ignored);
-    return exists(std::filesystem::path(path).replace_extension() += "_000.jpg", ignored);
+    return exists(CJpegOutput::PicturePath(path, 0), ignored);
 }
 
 }  // namespace

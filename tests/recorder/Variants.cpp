@@ -9,6 +9,10 @@ const std::vector<Variant>& Variants() {
         {"Avi", kAviOwnCodec, [](const std::filesystem::path& file) { return DecodeKzs2Picture(file); }, 35},
         {"WmvVideo", kWmvVideo, [](const std::filesystem::path& file) { return DecodePicture(file); }, 30},
         {"WmvScreen", kWmvScreen, [](const std::filesystem::path& file) { return DecodePicture(file); }, 35},
+        {"FlvH264", kFlvH264, [](const std::filesystem::path& file) { return DecodePicture(file); }, 35},
+        {"FlvScreenVideo", kFlvScreenVideo,
+         [](const std::filesystem::path& file) { return DecodePicture(file); }, kIdenticalPsnr},
+        {"Mp4", kMp4H264, [](const std::filesystem::path& file) { return DecodePicture(file); }, 35},
     };
     return variants;
 }

@@ -9,24 +9,6 @@
 
 namespace {
 
-/// Counts bytes and keeps none.
-struct CBottomlessDisk final : CFileSystem {
-    struct File final : CFile {
-        std::uint64_t& size;
-        explicit File(std::uint64_t& counter) : size(counter) {}
-        std::uint64_t Size() const override { return size; }
-        bool Write(ByteView bytes) override { return (size += bytes.size()) > 0; }
-        bool WriteAt(std::uint64_t, ByteView) override { return true; }
-        bool Reserve(std::uint64_t) override { return true; }
-        bool Close() override { return true; }
-    };
-    std::uint64_t size = 0;
-
-    std::unique_ptr<CFile> Create(const std::filesystem::path&) override {
-        return std::make_unique<File>(size);
-    }
-};
-
 class AviWriter : public testing::Test {
 protected:
     bool Open(CFileSystem& files) {

@@ -10,14 +10,6 @@ class EveryVariant : public testing::TestWithParam<Variant> {
 protected:
     RecordingRequest Request() { return recorder.Request(GetParam().formatIndex); }
 
-    /// The screen with the cursor, as a recording should show it.
-    Picture Expected() const {
-        Picture screen = recorder.screen.Shown();
-        const auto [x, y] = recorder.cursor.position;
-        screen.Fill({x, y, CFakeCursor::kSize, CFakeCursor::kSize}, CFakeCursor::kColour);
-        return screen;
-    }
-
     CSimulatedRecorder recorder;
 };
 
@@ -37,7 +29,7 @@ TEST_P(EveryVariant, RecordsTwoLessonsInARowAndLeavesPausesOut) {
         ASSERT_FALSE(recorder.session.Stop()->failed);
 
         const Picture picture = GetParam().lastPicture(request.path);
-        EXPECT_GE(Psnr(picture, Expected()), GetParam().leastPsnr);
+        EXPECT_GE(Psnr(picture, recorder.ScreenWithCursor()), GetParam().leastPsnr);
         EXPECT_GT(picture.Count(CFakeCursor::kColour, 40), CFakeCursor::kSize * CFakeCursor::kSize / 2);
         EXPECT_NEAR(DurationSeconds(request.path), 5, 0.5);
         EXPECT_GT(ToneLevel(DecodeSound(request.path), kMicrophoneHertz), 0.3);
@@ -55,7 +47,7 @@ TEST_P(EveryVariant, StopsOnAFullDiskAndKeepsWhatWasWritten) {
     EXPECT_TRUE(recorder.stopAsked);
     EXPECT_TRUE(recorder.session.Stop()->failed);
     EXPECT_GE(DurationSeconds(request.path), 3);
-    EXPECT_GE(Psnr(GetParam().lastPicture(request.path), Expected()), GetParam().leastPsnr);
+    EXPECT_GE(Psnr(GetParam().lastPicture(request.path), recorder.ScreenWithCursor()), GetParam().leastPsnr);
 }
 
 TEST_P(EveryVariant, DoesNotStartWithoutAFile) {

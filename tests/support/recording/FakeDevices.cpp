@@ -38,6 +38,20 @@ private:
     std::uint64_t m_claimed = 0;
 };
 
+class CCountingFile final : public CFile {
+public:
+    explicit CCountingFile(std::uint64_t& size) : m_size(size) {}
+
+    std::uint64_t Size() const override { return m_size; }
+    bool Write(ByteView bytes) override { return (m_size += bytes.size()) > 0; }
+    bool WriteAt(std::uint64_t, ByteView) override { return true; }
+    bool Reserve(std::uint64_t) override { return true; }
+    bool Close() override { return true; }
+
+private:
+    std::uint64_t& m_size;
+};
+
 }  // namespace
 
 void CFakeTicker::Start(std::chrono::milliseconds newPeriod, std::function<void()> newTick) {
@@ -96,4 +110,13 @@ std::unique_ptr<CSoundStream> CFakeSound::Record(int sampleRate, Receiver receiv
 std::unique_ptr<CFile> CFakeDisk::Create(const std::filesystem::path& path) {
     std::unique_ptr<CFile> file = CDiskFileSystem().Create(path);
     return file ? std::make_unique<CFakeFile>(std::move(file), room) : nullptr;
+}
+
+void CFakeDisk::Remove(const std::filesystem::path& path) {
+    CDiskFileSystem().Remove(path);
+}
+
+std::unique_ptr<CFile> CBottomlessDisk::Create(const std::filesystem::path&) {
+    size = 0;
+    return std::make_unique<CCountingFile>(size);
 }

@@ -86,4 +86,13 @@ struct CFakeDisk final : CFileSystem {
     std::uint64_t room = UINT64_MAX;
 
     std::unique_ptr<CFile> Create(const std::filesystem::path& path) override;
+    void Remove(const std::filesystem::path& path) override;
+};
+
+/// Counts the bytes of its latest file and keeps none, so that a test can write gigabytes.
+struct CBottomlessDisk final : CFileSystem {
+    std::uint64_t size = 0;
+
+    std::unique_ptr<CFile> Create(const std::filesystem::path& path) override;
+    void Remove(const std::filesystem::path&) override {}
 };

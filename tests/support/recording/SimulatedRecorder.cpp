@@ -33,3 +33,11 @@ void CSimulatedRecorder::Run(std::chrono::milliseconds time) {
         session.OnWaveInData();
     }
 }
+
+Picture CSimulatedRecorder::ScreenWithCursor() {
+    Picture picture = screen.Shown();
+    const auto [x, y] = cursor.position;
+    const std::uint32_t colour = CFakeCursor::kColour & (screen.Depth() == 16 ? 0xF8F8F8 : 0xFFFFFF);
+    picture.Fill({x, y, CFakeCursor::kSize, CFakeCursor::kSize}, colour);
+    return picture;
+}

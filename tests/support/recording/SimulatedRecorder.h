@@ -13,6 +13,8 @@ struct CSimulatedRecorder {
     StartResult Start(const RecordingRequest& request);
     /// Ends early when the recording asks to be stopped.
     void Run(std::chrono::milliseconds time);
+    /// What a recording should show now.
+    Picture ScreenWithCursor();
 
     CTempDir dir;
     CFakeClock clock;

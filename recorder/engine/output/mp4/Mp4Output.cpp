@@ -1,0 +1,50 @@
+#include "recorder/engine/output/mp4/Mp4Output.h"
+
+#include <utility>
+
+#include "recorder/engine/capture/CursorStamp.h"
+
+OpenResult CMp4Output::Open(const OutputSetup& setup) {
+    constexpr int kMono = 1;
+    const int sampleRate = setup.soundFormat.sampleRate;
+    m_nFps = setup.fps;
+    m_cursor = &setup.cursor;
+    m_aac = CAacSplitter(sampleRate);
+    m_mp4 = std::make_unique<CMp4mux>(setup.files);
+
+    m_h264.SetBitRateForSize(setup.width, setup.height);
+    if (!m_h264.Open(setup.width, setup.height, setup.fps)) return OpenResult::H264Failed;
+    if (!m_mp4->Open(setup.path, m_h264.Width(), m_h264.Height(), setup.fps, sampleRate, kMono))
+        return OpenResult::FileFailed;
+    m_mp4->WriteVideoHead(m_h264.Sps(), m_h264.Pps());
+    return OpenResult::Opened;
+}
+
+WriteResult CMp4Output::WriteMp4Frame(const FrameTick& tick) {
+    const CCursorStamp cursor(*m_cursor, tick.picture);
+    const std::uint32_t timeMs = FramesToMs(tick.framesWritten, m_nFps);
+    m_tag.clear();
+    if (!m_h264.EncodeFrame(tick.picture, timeMs, m_tag)) return {};
+    const std::uint32_t durationMs = timeMs - std::exchange(m_dwLastVideoMs, timeMs);
+
+    const std::lock_guard lock(m_cs);
+    return m_mp4->WriteVideo(AvcFlvTag::Data(m_tag), durationMs, m_h264.WasKey()) ? WriteResult{} : Refusal();
+}
+
+WriteResult CMp4Output::WriteSound(const SoundBlock& sound) {
+    const std::lock_guard lock(m_cs);
+    CByteReader coded(sound.coded);
+    while (const std::optional<AacFrame> frame = m_aac.Next(coded)) {
+        if (!m_mp4->WriteAudio(frame->payload, frame->endMs - frame->startMs)) return Refusal();
+    }
+    return {};
+}
+
+WriteResult CMp4Output::Refusal() const {
+    return {m_mp4->IsFull() ? WriteStatus::Full : WriteStatus::Failed};
+}
+
+WriteResult CMp4Output::Close(std::uint32_t /*framesWritten*/) {
+    m_h264.Close();
+    return WriteResult::Of(!m_mp4 || m_mp4->Close());
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <mutex>
+
+#include "recorder/engine/codec/H264Encoder.h"
+#include "recorder/engine/output/AacSplitter.h"
+#include "recorder/engine/output/Output.h"
+#include "recorder/engine/output/mp4/Mp4mux.h"
+
+/// MP4 with H.264 video and AAC sound.
+class CMp4Output final : public COutput {
+public:
+    OpenResult Open(const OutputSetup& setup) override;
+    WriteResult WriteFrame(const FrameTick& tick) override { return WriteMp4Frame(tick); }
+    WriteResult WriteSound(const SoundBlock& sound) override;
+    WriteResult Close(std::uint32_t framesWritten) override;
+
+private:
+    WriteResult WriteMp4Frame(const FrameTick& tick);
+    WriteResult Refusal() const;
+
+    // The capture thread's.
+    int m_nFps = 0;
+    CCursorCapture* m_cursor = nullptr;
+    CH264Encoder m_h264;
+    Bytes m_tag;
+    std::uint32_t m_dwLastVideoMs = 0;
+
+    // The UI thread's.
+    CAacSplitter m_aac;
+
+    std::mutex m_cs;
+    std::unique_ptr<CMp4mux> m_mp4;
+};
