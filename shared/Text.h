@@ -10,3 +10,6 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 
 /// Without the blanks, tabs and line ends on either side.
 std::string_view Trim(std::string_view text);
+
+/// The text that printf would print.
+[[gnu::format(printf, 1, 2)]] std::string Printed(const char* format, ...);
