@@ -2,20 +2,13 @@
 
 // A machine to record from, moved by hand.
 
-#include "platform/Clock.h"
 #include "platform/Cursor.h"
 #include "platform/File.h"
 #include "platform/Screen.h"
 #include "platform/Sound.h"
 #include "recorder/engine/Ticker.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/Picture.h"
-
-struct CFakeClock final : CClock {
-    /// Shortly before the wrap, so that every test crosses it.
-    std::uint32_t now = 0xFFFF'F800;
-
-    std::uint32_t GetTickCount() const override { return now; }
-};
 
 struct CFakeTicker final : CTicker {
     std::chrono::milliseconds period{};

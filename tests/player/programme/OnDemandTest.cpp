@@ -1,0 +1,151 @@
+#include <QTcpServer>
+
+#include "player/live/rtmp/Loopback.h"
+#include "player/ondemand/VodDownload.h"
+#include "tests/player/programme/ProgrammeFixture.h"
+#include "tests/support/live/Conversation.h"
+
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+constexpr std::uint16_t kWebPort = 9882;
+constexpr auto kAddressReply = "7f f1 0900 74763a393030302f37";  // tv:9000/7
+
+Bytes Pattern(std::size_t size) {
+    Bytes bytes(size);
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(i % 251 + i / 4096);
+    return bytes;
+}
+
+struct OnDemand : ProgrammeFixture {
+    OnDemand() { server.listen(QHostAddress::LocalHost, 9000); }
+
+    /// Plays the programme server, and returns the request that it got.
+    Bytes Request(const QString& name, const char* replyHex) {
+        control.OpenProgramAddress("127.0.0.1:9000/" + name);
+        EXPECT_TRUE(RunUntil([&] { return server.hasPendingConnections(); }));
+        QTcpSocket* socket = server.nextPendingConnection();
+        EXPECT_TRUE(RunUntil([&] { return socket->bytesAvailable() > 0; }));
+        const QByteArray request = socket->readAll();
+        socket->write(QByteArray::fromHex(replyHex));
+        socket->disconnectFromHost();
+        return {request.begin(), request.end()};
+    }
+
+    void Play(const QString& name, Bytes file) {
+        Request(name, kAddressReply);
+        ASSERT_TRUE(RunUntilStatus("连接..."));
+        quelm.isFile = true;
+        quelm.data = std::move(file);
+        quelm.Report("登陆成功");
+        quelm.Report("Start File");
+    }
+
+    /// Empty when the server closes without an answer.
+    Bytes Curl(const std::string& path) {
+        std::filesystem::remove(exeDir / "body");
+        CProcess curl({"curl", "-s", "--noproxy", "*", "--path-as-is", "-D", exeDir / "header", "-o",
+                       exeDir / "body", "http://127.0.0.1:9882/" + path});
+        EXPECT_TRUE(RunUntil([&] { return !curl.IsRunning(); }));
+        return ReadFile(exeDir / "body");
+    }
+
+    QTcpServer server;
+};
+
+TEST_F(OnDemand, TheRequestBringsTheAddressOfTheFile) {
+    const std::string strangers = "1c f1 0100 00  7f 01 0000";
+    EXPECT_EQ(Request("课.flv", (strangers + kAddressReply).c_str()), FromHex("7f f1 0700 bfce 2e666c76 00"));
+    ASSERT_TRUE(RunUntilStatus("连接..."));
+    EXPECT_THAT(statuses, ElementsAre("连接服务器...", "查找文件", "登录p2p", "连接..."));
+    EXPECT_EQ(current, "tv:9000/7");
+    EXPECT_EQ(info.address.toStdString(), "127.0.0.1:9000/课.flv");
+}
+
+TEST_F(OnDemand, ARequestThatFailsLeavesItsTextAndNoSession) {
+    const std::pair<const char*, const char*> replies[] = {{"7f f0 0000", "点播超额"},
+                                                           {"7f f2 0000", "无此文件"},
+                                                           {"7f f1 0900 7476", "连接断开"},
+                                                           {"7f f1 fd9f", "连接断开"}};
+    for (const auto& [reply, status] : replies) {
+        Request("lesson.flv", reply);
+        EXPECT_TRUE(RunUntilStatus(status)) << reply;
+    }
+    server.close();
+    control.OpenProgramAddress("127.0.0.1:9000/lesson.flv");
+    EXPECT_TRUE(RunUntilStatus("连接失败,等待重试!"));
+    EXPECT_THAT(messages, ElementsAre("意外网络数据包，程序无法继续运行！"));
+    EXPECT_THAT(quelm.calls, testing::IsEmpty());
+}
+
+TEST_F(OnDemand, CurlGetsEachFileByteForByteFromTheSamePort) {
+    for (const std::size_t size : {1'000'003, 100}) {
+        Play("lesson.flv", Pattern(size));
+        EXPECT_EQ(Curl("aaa.flv"), quelm.data);
+        EXPECT_EQ(Curl("AAA.FLV?start=0"), quelm.data);
+    }
+    EXPECT_THAT(shown, ElementsAre("map", "file 9882", "map", "file 9882"));
+    EXPECT_EQ(statuses.back(), "开始播放");
+    EXPECT_EQ(info.bitRate.toStdString(), "tv:9000/lesson");
+    EXPECT_THAT(std::string(AsText(ReadFile(exeDir / "header"))),
+                testing::MatchesRegex(
+                    "HTTP/1.1 200 OK\r\nDate: [A-Z][a-z]{2}, [0-9]{2} [A-Z][a-z]{2} [0-9 :]{13} GMT\r\n"
+                    "Server: Apache\r\nContent-Length: 100\r\nConnection: close\r\n"
+                    "Content-Type: application/octet-stream\r\nContent-Type: text/html\r\n\r\n"));
+    EXPECT_THAT(Execute({"ss", "-Hltn"}).out, HasSubstr("127.0.0.1:9882"));
+}
+
+TEST_F(OnDemand, ThePlayersOwnDownloadCanBeReadAnywhere) {
+    Play("lesson.flv", Pattern(500'000));
+    const CVodDownload download(kWebPort, "/aaa.flv");
+    Bytes tail(1000);
+    ASSERT_TRUE(RunUntil([&] { return download.Read(499'000, tail) == tail.size(); }));
+    EXPECT_EQ(download.Size(), 500'000);
+    EXPECT_EQ(tail, Bytes(quelm.data.end() - 1000, quelm.data.end()));
+}
+
+TEST_F(OnDemand, OnlySmallPlayerFilesAreHandedOut) {
+    Play("lesson.flv", Pattern(100));
+    WriteFile(exeDir / "zuvoplayer.htm", Pattern(40'959));
+    EXPECT_EQ(Curl("ZuvoPlayer.HTM?x=1"), Pattern(40'959));
+    EXPECT_EQ(Curl("flvplayer.swf"), Bytes());
+    WriteFile(exeDir / "flvplayer.swf", Pattern(40'960));
+    EXPECT_EQ(Curl("flvplayer.swf"), Bytes());
+}
+
+TEST_F(OnDemand, GarbageAndAClientThatStopsReadingHoldNobodyUp) {
+    Play("lesson.flv", Pattern(300'000));
+    const std::string inputs[] = {"GET /aaa.flv HTTP/1.0\r\n\r\n", "GET /.flv HTTP/1.0\r\n\r\n",
+                                  "GET /../zuvoplayer.htm ", "GET /" + std::string(50'000, 'a'),
+                                  "POST / HTTP/1.0"};
+    std::vector<CFileDescriptor> clients;
+    for (const std::string& input : inputs)
+        SendAll(clients.emplace_back(ConnectToLoopback(kWebPort)), AsBytes(input));
+    ASSERT_TRUE(RunUntil([&] { return quelm.position > 0 && !messages.empty(); }));
+    EXPECT_EQ(Curl("aaa.flv"), quelm.data);
+
+    control.Stop();
+    EXPECT_FALSE(Converse(clients[0], {}).empty());
+    for (std::size_t i = 1; i < clients.size(); ++i) EXPECT_EQ(Converse(clients[i], {}), Bytes()) << i;
+}
+
+TEST_F(OnDemand, AFileOfLessThanAHundredBytesStopsTheProgramme) {
+    Play("lesson.flv", Pattern(99));
+    EXPECT_TRUE(RunUntilStatus("停止"));
+    EXPECT_THAT(shown, testing::IsEmpty());
+}
+
+TEST_F(OnDemand, AWmvFileGoesThroughItsReaderEvenAfterTheWebServerHasStarted) {
+    Execute(
+        {"ffmpeg", "-nostdin", "-f", "lavfi", "-i", "testsrc2=d=1", "-c:v", "wmv2", exeDir / "lesson.wmv"});
+    Play("lesson.flv", Pattern(100));
+    Play("lesson.WMV", ReadFile(exeDir / "lesson.wmv"));
+    quelm.Report("End File");
+    EXPECT_TRUE(RunUntil([&] { return filePosition >= 0; })) << "the reader never learnt the duration";
+    EXPECT_EQ(statuses.back(), "等待继续");
+    EXPECT_THAT(shown, ElementsAre("map", "file 9882", "map"));
+}
+
+}  // namespace

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/Clock.h"
+
+struct CFakeClock final : CClock {
+    /// Shortly before the wrap, so that every test crosses it.
+    std::uint32_t now = 0xFFFF'F800;
+
+    std::uint32_t GetTickCount() const override { return now; }
+};
