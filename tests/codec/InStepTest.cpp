@@ -107,6 +107,15 @@ TEST(InStep, ABackgroundTakesNoTintFromThePhotographItIsFirstSeenBeside) {
     EXPECT_EQ(lesson.Play(lesson.KeyFrame()).Crop(page).Count(kPaper), page.width * page.height);
 }
 
+TEST(InStep, ACostlyPageThatStandsStillIsNotTakenForVideo) {
+    CTestRecorder recorder(320, 240);
+    PaintNoise(recorder.screen, {0, 0, 320, 64}, 1);
+    const Bytes first = recorder.KeyFrame();
+    EXPECT_GT(first.size(), 12'100U);
+    EXPECT_EQ(VideoBytes(first), 0U);
+    EXPECT_EQ(recorder.KeyFrame(), first);
+}
+
 /// Too few levels for JPEG and too varied to deflate: the most that a tile can cost.
 std::vector<std::uint32_t> CostlyPalette() {
     std::vector<std::uint32_t> palette;

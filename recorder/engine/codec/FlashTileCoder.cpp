@@ -114,6 +114,7 @@ std::size_t CFlashTileCoder::EncodeTileForFlash(const FrameView& picture, const 
 }
 
 std::uint8_t CFlashTileCoder::CodeMacroblock(const FrameView& picture, const CMacroblock& macroblock) {
+    macroblock.PrefetchOneBelow(picture);
     std::array<ArgbBlock, CMacroblock::kMostBlocks> blocks;
     std::array<CBlockCache::Lookup, CMacroblock::kMostBlocks> storage;
     const auto lookups = std::span(storage).first(macroblock.BlockCount());

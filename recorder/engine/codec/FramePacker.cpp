@@ -34,14 +34,14 @@ void CFramePacker::Pack(const FrameView& picture, std::span<const TileRect> boxe
 
     // The H.264 picture is complete only after the tiles, and stands before them.
     packet.assign(1, 0);
-    int records = PackTiles(picture, static_cast<int>(boxes.size()));
+    int records = PackTiles(picture, static_cast<int>(boxes.size()), keyFrame);
     records += PackVideo(kzs2::kMaxRecords - records, packet);
     CByteWriter(packet).Append(m_tileRecords);
     packet[0] = records | (keyFrame ? 0 : kzs2::kDeltaFrameFlag);
 }
 
 /// Gives the number of records.
-int CFramePacker::PackTiles(const FrameView& picture, int tileCount) {
+int CFramePacker::PackTiles(const FrameView& picture, int tileCount, bool keyFrame) {
     const int allowed = kzs2::kMaxRecords - (m_codec.Detector().VideoMode() ? kRecordsKeptForVideo : 0);
     const int first = std::exchange(m_firstTile, 0);
     int records = 0;
@@ -60,7 +60,8 @@ int CFramePacker::PackTiles(const FrameView& picture, int tileCount) {
             bytes += piece.payload.size();
             ++records;
         }
-        m_codec.Detector().NoteTileBytes(tile, box, bytes);
+        // A key frame's tile is costly without having changed. Noted, it would make video of a still page.
+        if (!keyFrame) m_codec.Detector().NoteTileBytes(tile, box, bytes);
     }
     return records;
 }

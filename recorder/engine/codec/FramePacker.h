@@ -13,7 +13,7 @@ public:
     void Pack(const FrameView& picture, std::span<const TileRect> boxes, bool keyFrame, Bytes& packet);
 
 private:
-    int PackTiles(const FrameView& picture, int tileCount);
+    int PackTiles(const FrameView& picture, int tileCount, bool keyFrame);
     int PackVideo(int recordsLeft, Bytes& packet);
 
     CScreenCodec m_codec;

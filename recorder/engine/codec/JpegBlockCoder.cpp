@@ -23,6 +23,23 @@ constexpr YCbCr Convert(std::uint32_t rgb) {
             static_cast<std::int16_t>((-32768 * red + 5329 * blue) >> 16)};
 }
 
+/// As most blocks of a screen are.
+bool IsOneColour(const BlockPixels& pixels) {
+    std::uint32_t differences = 0;
+    for (const std::uint32_t pixel : pixels) differences |= pixel ^ pixels[0];
+    return differences == 0;
+}
+
+kzs2::Block FilledBlock(YCbCr colour) {
+    kzs2::Block block;
+    std::fill_n(block.begin(), kzs2::kLumaBytes, colour.y);
+    for (std::size_t i = kzs2::kLumaBytes; i < block.size(); i += 2) {
+        block[i] = colour.cb + kCentre;
+        block[i + 1] = colour.cr + kCentre;
+    }
+    return block;
+}
+
 struct ClosingDifferences {
     int y;
     int cb;
@@ -45,6 +62,8 @@ void CJpegBlockCoder::SetQuality(int quality) {
 }
 
 kzs2::Block CJpegBlockCoder::ConvertBlockAveraged(const BlockPixels& pixels) {
+    if (IsOneColour(pixels)) return FilledBlock(Convert(pixels[0]));
+
     kzs2::Block block;
     std::array<std::int16_t, kzs2::kLumaBytes> cb, cr;
     for (int i = 0; i < kzs2::kLumaBytes; ++i) {

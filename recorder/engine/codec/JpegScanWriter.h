@@ -9,6 +9,12 @@ using JpegMcu = std::array<JpegBlock, 6>;
 constexpr int kMcuCb = 4;
 constexpr int kMcuCr = 5;
 
+/// The low `count` bits do not fill a byte yet.
+struct JpegPendingBits {
+    std::uint8_t bits = 0;
+    int count = 0;
+};
+
 /// Writes the entropy-coded data of a baseline JPEG scan with the standard Huffman tables.
 class CJpegScanWriter {
 public:
@@ -24,20 +30,14 @@ public:
 
     /// Appends the low `count` bits, at most 32, with a zero byte after every 0xFF byte.
     void JpegPutBits(std::uint32_t value, int count);
-    /// The 0 to 7 bits that do not fill a byte yet.
-    int PendingBits() const { return m_pendingBits; }
+    /// From 0 to 7.
+    int PendingBits() const { return m_pending.count; }
 
 private:
-    struct Code;
-    struct Codes;
-
-    static const Codes& CodesOf(JpegComponent component);
     void EncodeBlock(JpegComponent component, const JpegBlock& quantized);
-    void PutValue(const Code* codeForSize, int value);
 
     Bytes* m_out = nullptr;
-    std::uint64_t m_accumulator = 0;
-    int m_pendingBits = 0;
+    JpegPendingBits m_pending;
     std::array<int, 3> m_dcPred{};
     /// For luminance and chrominance.
     std::array<JpegDivisors, 2> m_divisors{};

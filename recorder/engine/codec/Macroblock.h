@@ -30,6 +30,11 @@ public:
     /// The corner of a sub-block, in coding order.
     Point Block(int index) const { return m_blocks[index]; }
 
+    void PrefetchOneBelow(const FrameView& picture) const {
+        constexpr int kSide = kzs2::kMacroblockSize;
+        PrefetchPixels(picture, Rect{0, kSide, kSide, 2 * kSide}.Moved(Corner().x, Corner().y));
+    }
+
 private:
     std::array<Point, kMostBlocks> m_blocks;
     int m_count = 0;

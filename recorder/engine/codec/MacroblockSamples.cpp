@@ -21,6 +21,7 @@ int CountSharpStepsAt(const kzs2::Block& block, int distance) {
 
 CMacroblockSamples::CMacroblockSamples(const FrameView& picture, const CMacroblock& macroblock)
     : m_count(macroblock.BlockCount()) {
+    macroblock.PrefetchOneBelow(picture);
     for (int i = 0; i < m_count; ++i)
         m_blocks[i] = CJpegBlockCoder::ConvertBlockAveraged(ExtractBlockBgr24(picture, macroblock.Block(i)));
 }

@@ -10,6 +10,7 @@ constexpr int kLeastSide = 16;
 constexpr int kLeastWidthPlusHeight = 160;
 /// A box with a larger share of pixels that are unlike their neighbours is video.
 constexpr int kMostVariedPercent = 30;
+constexpr int kRowsAhead = 4;
 constexpr std::size_t kCostlyTileBytes = 12'000;
 constexpr std::size_t kLeastVideoBytes = 100;
 
@@ -58,8 +59,10 @@ bool LooksLikeVideo(const FrameView& picture, const Rect& box) {
     std::uint32_t lastCounted = 0;
     // Upwards, until the rows that are left cannot change the answer.
     for (int left = box.Height() - 1; varied < needed && varied + left * box.Width() >= needed; --left) {
+        const int y = box.top + left - 1;
+        PrefetchPixels(picture, {box.left, y - kRowsAhead, box.right, y - kRowsAhead + 1});
         std::swap(row, below);
-        row.Read(picture, box.left, box.top + left - 1);
+        row.Read(picture, box.left, y);
         varied += row.CountVaried(below, lastCounted);
     }
     return varied >= needed;
