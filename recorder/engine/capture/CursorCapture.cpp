@@ -2,7 +2,6 @@
 
 namespace {
 
-constexpr std::uint32_t kKeyColour = 0x008080;
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr int kChannelShifts[] = {0, 8, 16, 24};
 
@@ -78,7 +77,7 @@ CCursorCapture::Image CCursorCapture::KeyedImage() const {
     for (int y = 0; y < kSize; ++y) {
         for (int x = 0; x < kSize; ++x) {
             const std::uint32_t pixel = m_pixels[y * kSize + x];
-            rows.SetRgb(x, y, IsSolid(pixel) ? Blend(pixel, kWhite) : kKeyColour);
+            rows.SetRgb(x, y, IsSolid(pixel) ? Blend(pixel, kWhite) : kzs2::kCursorKeyColour);
         }
     }
     return image;

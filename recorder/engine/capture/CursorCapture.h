@@ -4,12 +4,13 @@
 
 #include "platform/Cursor.h"
 #include "shared/FrameView.h"
+#include "shared/Kzs2Format.h"
 
 /// The cursor as recordings hold it: a 32 x 32 image and the place of its top-left corner in capture
 /// coordinates. Used on the capture thread, and on the UI thread before that one starts.
 class CCursorCapture {
 public:
-    static constexpr int kSize = 32;
+    static constexpr int kSize = kzs2::kCursorSize;
     using Image = std::array<std::uint8_t, kSize * kSize * 4>;
 
     explicit CCursorCapture(CCursorSource& source) : m_source(source) {}

@@ -69,8 +69,9 @@ bool CAviWriter::Open(const OutputSetup& setup) {
 WriteStatus CAviWriter::WriteVideo(ByteView data, int count, bool keyFrame) {
     const WriteStatus status = WriteChunks({kVideoChunk, data, keyFrame}, count);
     if (status != WriteStatus::Written) return status;
-    m_videoPosition += count;
-    return UpdateHeader() ? WriteStatus::Written : WriteStatus::Failed;
+    const std::uint32_t before = std::exchange(m_videoPosition, m_videoPosition + count);
+    const bool headerIsDue = before == 0 || before / m_fps != m_videoPosition / m_fps;
+    return !headerIsDue || UpdateHeader() ? WriteStatus::Written : WriteStatus::Failed;
 }
 
 WriteStatus CAviWriter::WriteAudio(ByteView data) {

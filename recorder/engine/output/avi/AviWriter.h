@@ -3,7 +3,7 @@
 #include "recorder/engine/output/Output.h"
 
 /// Writes an AVI file of one KZS2 video stream and one MP3 sound stream. The header is brought up to
-/// date with every frame, so the file is playable even if the recorder is killed; the index follows
+/// date every second, so the file is playable even if the recorder is killed; the index follows
 /// at the close, in disk room claimed beforehand.
 class CAviWriter {
 public:
