@@ -38,10 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!source.OpenReader("", stream)) return 0;
     Bytes out = source.BuildHeaderPacket();
     if (!source.SetRange(size % 2 * source.GetDuration() / 2, 0)) return 0;
-    while (const auto sample = source.GetNextSample()) {
+    while (true) {
+        const auto sample = source.GetNextSample();
+        if (!sample) return 0;
         out.clear();
         for (WmvStreamPacket packet{.data = sample->data}; !packet.data.empty(); packet = packet.Next())
             packet.Write(out);
     }
-    return 0;
 }

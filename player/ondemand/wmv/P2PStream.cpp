@@ -98,9 +98,9 @@ std::optional<std::int64_t> CP2PStream::Seek(std::int64_t offset, Origin origin)
 
 bool CP2PStream::HasChunk() {
     if (m_unread.empty()) {
-        m_readBuffer.clear();
-        m_byteQueue.Pop(&m_readBuffer, kMaxChunkBytes);
-        m_unread = m_readBuffer;
+        m_pReadBuf.clear();
+        m_byteQueue.Pop(&m_pReadBuf, kMaxChunkBytes);
+        m_unread = m_pReadBuf;
     }
     return !m_unread.empty();
 }

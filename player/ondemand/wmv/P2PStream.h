@@ -56,7 +56,7 @@ private:
     bool m_bEndOfData = true;
     CRingBuffer m_byteQueue;
     /// The chunk that is being read, what is left of it, and where that lies in the file.
-    Bytes m_readBuffer;
+    Bytes m_pReadBuf;
     ByteView m_unread;
     std::int64_t m_position = 0;
     std::optional<int> m_pendingSeek;

@@ -38,20 +38,18 @@ private:
 void CWmvP2PReader::Start(std::string name, std::uint32_t startMs) {
     Stop();
     m_packetQueue.Create(kPacketQueueBytes, "reader");
-    m_stream.Open();
+    m_pStream->Open();
+    m_strSource = std::move(name);
     m_nPlayStart = startMs;
     m_stopping = false;
     m_bEnded = false;
-    m_thread = std::thread([this, name = std::move(name)] {
-        Run(name);
-        m_bEnded = true;
-    });
+    m_hThread = std::thread(&CWmvP2PReader::WmvReaderThreadProc, this);
 }
 
 void CWmvP2PReader::Stop() {
     m_stopping = true;
-    m_stream.Close();
-    if (m_thread.joinable()) m_thread.join();
+    m_pStream->Close();
+    if (m_hThread.joinable()) m_hThread.join();
     m_nDuration = 0;
     m_nPlayStart = 0;
     m_packetQueue.Free();
@@ -70,9 +68,14 @@ bool CWmvP2PReader::WaitUntil(const auto& condition) {
     return false;
 }
 
-void CWmvP2PReader::Run(std::string_view name) {
+void CWmvP2PReader::WmvReaderThreadProc() {
+    Run();
+    m_bEnded = true;
+}
+
+void CWmvP2PReader::Run() {
     CWmvSampleSource source;
-    if (!source.OpenReader(name, m_stream)) return;
+    if (!source.OpenReader(m_strSource, *m_pStream)) return;
     m_nDuration = source.GetDuration();
     if (PushPacket(source.BuildHeaderPacket()) && source.SetRange(m_nPlayStart, 0)) ReadSamples(source);
 }

@@ -14,7 +14,7 @@ class CWmvSampleSource;
 class CWmvP2PReader {
 public:
     /// Both outlive the reader.
-    CWmvP2PReader(CP2PStream& stream, const CClock& clock) : m_stream(stream), m_clock(clock) {}
+    CWmvP2PReader(CP2PStream& stream, const CClock& clock) : m_pStream(&stream), m_clock(clock) {}
     ~CWmvP2PReader() { Stop(); }
 
     /// Ends any earlier reading and opens the stream, whose size has been set.
@@ -34,15 +34,17 @@ public:
 
 private:
     // The reader's thread. Whatever waits returns false once the reading is stopped.
-    void Run(std::string_view name);
+    void WmvReaderThreadProc();
+    void Run();
     void ReadSamples(CWmvSampleSource& source);
     bool PushSample(WmvStreamPacket packet);
     bool PushPacket(ByteView packet);
     bool WaitUntil(const auto& condition);
 
-    CP2PStream& m_stream;
+    CP2PStream* const m_pStream;
     const CClock& m_clock;
-    std::thread m_thread;
+    std::string m_strSource;
+    std::thread m_hThread;
     std::atomic<bool> m_stopping = false;
     std::atomic<bool> m_bEnded = true;
     std::atomic<std::uint32_t> m_nDuration = 0;

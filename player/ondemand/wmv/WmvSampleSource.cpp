@@ -35,12 +35,13 @@ bool CWmvSampleSource::SetRange(std::uint32_t startMs, std::uint32_t durationMs)
 
 std::optional<CWmvSampleSource::Sample> CWmvSampleSource::GetNextSample() {
     using enum WmvStreamPacket::Type;
-    while (const std::optional<WmSample> sample = m_pSyncReader->GetNextSample()) {
+    while (true) {
+        const std::optional<WmSample> sample = m_pSyncReader->GetNextSample();
+        if (!sample) return std::nullopt;
         const std::uint32_t timeMs = ToMilliseconds(sample->time);
         if (sample->streamNumber == m_nVideoStream)
             return Sample{sample->cleanPoint ? KeyFrame : Video, timeMs, sample->data};
         if (m_audioFormat && sample->streamNumber == m_nAudioStream)
             return Sample{Audio, timeMs, sample->data};
     }
-    return std::nullopt;
 }

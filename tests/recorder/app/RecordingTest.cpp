@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "recorder/engine/FormatList.h"
 #include "tests/recorder/Variants.h"
 #include "tests/support/recording/Canvas.h"
 #include "tests/support/recording/Lesson.h"
@@ -134,6 +135,20 @@ TEST(Orvex, AFullDiskEndsTheRecordingWithAMessage) {
     EXPECT_GE(DurationSeconds(orvex.Recordings().at(0)), 1);
     EXPECT_THAT(std::string(AsText(ReadFile(orvex.Recordings().at(0)))), testing::HasSubstr("idx1"));
     Execute({"umount", "--lazy", orvex.OutputFolder()});
+}
+
+TEST(Orvex, RecordsWmvOnlyOnceItsModuleIsThere) {
+    CRecorderDriver orvex(kWmvVideo);
+    const fs::path folder = orvex.Program().parent_path();
+    fs::rename(folder / "Talvin", folder / "away");
+    ASSERT_TRUE(orvex.Launch());
+    PressKey("F8");
+    ASSERT_TRUE(AnswerBox(kMessageTitle));
+    EXPECT_THAT(orvex.Recordings(), testing::IsEmpty());
+
+    fs::rename(folder / "away", folder / "Talvin");
+    ASSERT_TRUE(orvex.Start());
+    EXPECT_TRUE(WaitForLength(orvex, 0.1));
 }
 
 TEST(Orvex, SaysSoWithoutX11) {

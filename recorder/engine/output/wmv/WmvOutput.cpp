@@ -17,7 +17,8 @@ int VideoBitRate(int width, int height) {
 }  // namespace
 
 OpenResult CWmvOutput::Open(const OutputSetup& setup) {
-    const WmvVideoParams video = {.fourCc = static_cast<std::uint32_t>(m_codec),
+    const std::uint32_t fourCc = m_bVideoCodec ? WmVideoFormat::kVideoCodec : WmVideoFormat::kScreenCodec;
+    const WmvVideoParams video = {.fourCc = fourCc,
                                   .width = setup.width,
                                   .height = setup.height,
                                   .bitCount = setup.depth,

@@ -10,12 +10,9 @@
 /// the writer is the capture thread's alone and the UI thread never waits for an encoder.
 class CWmvOutput final : public COutput {
 public:
-    enum class Codec : std::uint32_t {
-        Video = WmVideoFormat::kVideoCodec,
-        Screen = WmVideoFormat::kScreenCodec,
-    };
+    enum class Codec { Video, Screen };
 
-    explicit CWmvOutput(Codec codec) : m_codec(codec) {}
+    explicit CWmvOutput(Codec codec) : m_bVideoCodec(codec == Codec::Video) {}
 
     OpenResult Open(const OutputSetup& setup) override;
     WriteResult WriteFrame(const FrameTick& tick) override;
@@ -28,7 +25,7 @@ private:
     [[nodiscard]] bool WriteQueuedSound();
     bool PopSound();
 
-    const Codec m_codec;
+    const bool m_bVideoCodec;
     int m_sampleRate = 0;
 
     // The capture thread's.

@@ -216,9 +216,9 @@ TEST_F(WmvReader, KeepsThePaceOfThePictures) {
 }
 
 TEST_F(WmvReader, AFullQueueHoldsItBackAndALaterStartSeeksToAKeyFrame) {
-    std::vector<TestSample> samples;
+    std::vector<TestSample> samples(100);
     for (int second = 0; second < 100; ++second)
-        samples.push_back({1, second * 1000, 30'000, second % 10 == 0});
+        samples[second] = {1, second * 1000, 30'000, second % 10 == 0};
     MakeFile({VideoStream(1)}, samples);
     Start();
     ASSERT_TRUE(WaitUntil([&] { return Feed(), m_position == m_file.size(); }));

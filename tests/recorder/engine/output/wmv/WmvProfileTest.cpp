@@ -15,10 +15,9 @@ constexpr WmvVideoParams kVideo = {FourCc("WMV3"), 640, 480, 32, 15, 300'000};
 constexpr WmvAudioParams kAudio = {11'025, 10'000};
 
 TEST(WmvProfile, EachSoundQualityHasItsBitRate) {
-    std::vector<int> bitRates;
-    for (const SoundQuality& quality : kSoundQualities)
-        bitRates.push_back(WmvAudioParams::For(quality.format).bitRate);
-    EXPECT_EQ(bitRates, std::vector({8'000, 10'000, 16'000, 16'000, 16'000}));
+    constexpr std::array kBitRates = {8'000, 10'000, 16'000, 16'000, 16'000};
+    for (std::size_t quality = 0; quality < kSoundQualities.size(); ++quality)
+        EXPECT_EQ(WmvAudioParams::For(kSoundQualities[quality].format).bitRate, kBitRates.at(quality));
 }
 
 TEST(WmvProfile, TakesTheLastOfTheMatchingSoundFormatsWithTheSmallestBlocks) {
