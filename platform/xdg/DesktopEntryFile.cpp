@@ -34,6 +34,10 @@ std::string Unescape(std::string_view escaped) {
 
 /// One argument of an Exec line, before the escaping that every value gets.
 std::string QuoteArgument(std::string_view argument) {
+    // Only where it must be: on a bare window manager, xdg-open does not understand quotes.
+    constexpr std::string_view kReserved = " \t\n\r\"'\\><~|&;$*?#()`%";
+    if (argument.find_first_of(kReserved) == std::string_view::npos) return std::string(argument);
+
     constexpr std::string_view kSpecialInQuotes = "\"`$\\";
     std::string quoted = "\"";
     for (const char c : argument) {
