@@ -87,6 +87,8 @@ class MovieView {
 
     const element = RufflePlayer.newest().createPlayer();
     this.#box.append(element);
+    // On a software display the runtime would cover the movie with advice when the mouse comes.
+    element.shadowRoot.getElementById('hardware-acceleration-modal')?.remove();
     this.#runtime = element.ruffle();
     await this.#runtime.load({
       data,

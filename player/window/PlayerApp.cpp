@@ -31,8 +31,8 @@ CPlayerApp::CPlayerApp(int& argc, char** argv, CDesktop& desktop, ScreenOpener o
 
 int CPlayerApp::InitInstance() {
     CPlayerDlg window(*this);
-    window.show();
     window.OnInitDialog();
+    window.show();
     return exec();
 }
 

@@ -16,7 +16,7 @@ class CPlayerDlg : public CSkinWindow {
 public:
     explicit CPlayerDlg(CPlayerApp& app);
 
-    /// What has to wait until the window is on the screen.
+    /// Before the window is shown: a browser that starts later has Qt make the window anew, which flickers.
     void OnInitDialog();
 
 protected:
