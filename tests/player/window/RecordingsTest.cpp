@@ -1,0 +1,119 @@
+// What the built Orvex records, played in the built Talvin.
+#include <gtest/gtest.h>
+
+#include <future>
+#include <thread>
+
+#include "recorder/engine/FormatList.h"
+#include "tests/support/TalvinDriver.h"
+#include "tests/support/recording/Canvas.h"
+#include "tests/support/recording/RecorderDriver.h"
+
+namespace fs = std::filesystem;
+using Button = CTalvinDriver::Button;
+
+namespace {
+
+constexpr std::uint32_t kOpening = 0xF80000;
+constexpr std::uint32_t kEnding = 0x0000F8;
+constexpr double kAudible = 0.02;
+
+/// A lesson whose first third has one colour and whose rest has another.
+fs::path Record(int formatIndex, const CTempDir& folder) {
+    CCanvas canvas;
+    const auto fill = [&canvas](std::uint32_t colour) {
+        canvas.Show(Picture::Filled(canvas.Screen().width, canvas.Screen().height, colour));
+    };
+    CRecorderDriver orvex(formatIndex);
+    fill(kOpening);
+    if (!orvex.Launch() || !orvex.Start()) return {};
+    // On a busy machine the start is noticed late, and the ending has to grow with the opening.
+    const auto start = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(1s);
+    fill(kEnding);
+    std::this_thread::sleep_for((std::chrono::steady_clock::now() - start) * 2.5);
+    if (!orvex.Stop()) return {};
+
+    const fs::path recording = orvex.Recordings().at(0);
+    fs::path awkward = folder / ("第 1 课 #?&%41" + recording.extension().string());
+    fs::copy_file(recording, awkward);
+    return awkward;
+}
+
+struct Variant {
+    const char* name;
+    int formatIndex;
+    void (CTalvinDriver::*seek)(double share) const;
+};
+
+class Recordings : public testing::TestWithParam<Variant> {};
+
+TEST_P(Recordings, PlayPauseSeekAndStop) {
+    const CTempDir folder;
+    const fs::path file = Record(GetParam().formatIndex, folder);
+    ASSERT_FALSE(file.empty());
+    const CTalvinDriver talvin({file});
+    const auto seek = std::bind_front(GetParam().seek, &talvin);
+
+    ASSERT_TRUE(talvin.WaitFor(kEnding));
+    talvin.Press(Button::Play);
+    seek(0);
+    ASSERT_TRUE(talvin.WaitFor(kOpening));
+    seek(0.8);
+    ASSERT_TRUE(talvin.WaitFor(kEnding));
+    seek(0);
+    ASSERT_TRUE(talvin.WaitFor(kOpening));
+    EXPECT_LT(ToneLevel(ListenToSpeakers(400ms), kMicrophoneHertz), kAudible);
+    EXPECT_TRUE(talvin.Shows(kOpening));
+
+    auto heard = std::async([] {
+        return WaitUntil([] { return ToneLevel(ListenToSpeakers(300ms), kMicrophoneHertz) > kAudible; });
+    });
+    talvin.Press(Button::Play);
+    EXPECT_TRUE(heard.get());
+    talvin.Press(Button::Stop);
+    EXPECT_TRUE(talvin.WaitForStartView());
+}
+
+const Variant kVariants[] = {
+    {"Avi", kAviOwnCodec, &CTalvinDriver::ClickSeekBar},
+    {"WmvVideo", kWmvVideo, &CTalvinDriver::ClickSeekBar},
+    {"WmvScreen", kWmvScreen, &CTalvinDriver::ClickSeekBar},
+    {"SwfOwnCodec", kSwfOwnCodec, &CTalvinDriver::ClickSeekBar},
+    {"SwfPictures", kSwfPictures, &CTalvinDriver::ClickSeekBar},
+    {"FlvH264", kFlvH264, &CTalvinDriver::ClickPageBar},
+    {"FlvScreenVideo", kFlvScreenVideo, &CTalvinDriver::ClickPageBar},
+    {"Mp4", kMp4H264, &CTalvinDriver::ClickPageBar},
+};
+
+INSTANTIATE_TEST_SUITE_P(Talvin, Recordings, testing::ValuesIn(kVariants),
+                         [](const auto& variant) { return variant.param.name; });
+
+TEST(InstalledDecoder, LetsOtherPlayersShowOurAviFiles) {
+    const CTempDir folder;
+    const fs::path file = Record(kAviOwnCodec, folder);
+    const fs::path pictures = folder / "pictures.rgb";
+    const auto decode = [&] {
+        fs::copy_file(file, folder / "lesson.avi", fs::copy_options::skip_existing);
+        Execute({"env", "GST_REGISTRY=" BIN_DIR "/../gstreamer-registry.bin", "gst-launch-1.0",
+                 "uridecodebin", "uri=file://" + (folder / "lesson.avi").string(), "!", "videoconvert", "!",
+                 "videoscale", "!", "video/x-raw,format=RGB,width=4,height=1", "!", "filesink",
+                 "location=" + pictures.string()});
+        return ReadFile(pictures);
+    };
+
+    const CTalvinDriver talvin;
+    ASSERT_TRUE(talvin.WaitForStartView());
+    talvin.ChooseFromMenu({"Up", "Up", "Right", "c"});
+    ASSERT_TRUE(AnswerBox("^安装AVI解码器$"));
+    ASSERT_TRUE(WaitUntil([] {
+        return fs::exists(fs::path(std::getenv("HOME")) / ".local/share/gstreamer-1.0/plugins/libgstkzs2.so");
+    }));
+
+    const Bytes rgb = decode();
+    ASSERT_GE(rgb.size(), 24U);
+    EXPECT_GT(rgb[0], 200);
+    EXPECT_GT(rgb[rgb.size() - 10], 200);
+}
+
+}  // namespace
