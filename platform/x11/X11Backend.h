@@ -8,6 +8,7 @@
 #include "platform/Cursor.h"
 #include "platform/HotKeys.h"
 #include "platform/Screen.h"
+#include "platform/WindowFinder.h"
 
 bool HasX11Display();
 
@@ -15,3 +16,4 @@ bool HasX11Display();
 std::unique_ptr<CScreen> OpenX11Screen();
 std::unique_ptr<CCursorSource> OpenX11Cursor();
 std::unique_ptr<CHotKeys> OpenX11HotKeys();
+std::unique_ptr<CWindowFinder> OpenX11WindowFinder();

@@ -17,6 +17,8 @@
 CRecorderApp::CRecorderApp(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName("Orvex");
     setWindowIcon(LoadIcon(Icon::Orvex));
+    // One face for Chinese and Latin letters; without it the desktop's own stands in.
+    setFont(QFont({"WenQuanYi Micro Hei", font().family()}, font().pointSize()));
     // No window is on show while a lesson is recorded.
     setQuitOnLastWindowClosed(false);
     TranslateStandardTexts();
@@ -29,7 +31,8 @@ int CRecorderApp::InitInstance() {
     const std::unique_ptr<CScreen> screen = OpenX11Screen();
     const std::unique_ptr<CCursorSource> cursor = OpenX11Cursor();
     const std::unique_ptr<CHotKeys> hotKeys = OpenX11HotKeys();
-    if (!screen || !cursor || !hotKeys) {
+    const std::unique_ptr<CWindowFinder> windows = OpenX11WindowFinder();
+    if (!screen || !cursor || !hotKeys || !windows) {
         QMessageBox::critical(nullptr, applicationName(), kNeedsX11Text);
         return EXIT_FAILURE;
     }
@@ -42,6 +45,7 @@ int CRecorderApp::InitInstance() {
 
     CRecorderDlg dialog({.devices = {clock, captureThread, *screen, *cursor, sound, files},
                          .hotKeys = *hotKeys,
+                         .windows = *windows,
                          .desktop = desktop,
                          .profile = profile});
     instance.OnSecondStart([&] { dialog.BringForward(); });

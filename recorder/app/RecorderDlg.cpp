@@ -7,9 +7,12 @@
 #include <QSocketNotifier>
 #include <QStandardPaths>
 
+#include "recorder/app/AboutDlg.h"
 #include "recorder/app/PlayerLauncher.h"
 #include "recorder/app/QtText.h"
 #include "recorder/app/RecorderPrompts.h"
+#include "recorder/app/info/InfoBarDlg.h"
+#include "recorder/app/settings/SettingsDlg.h"
 #include "recorder/engine/OutputFactory.h"
 
 namespace {
@@ -34,6 +37,8 @@ CRecorderDlg::CRecorderDlg(const RecorderHost& host)
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_host(host),
       m_settings(RecorderSettings::Load(host.profile, DefaultOutputFolder())),
+      m_makers(Makers::Load(host.profile)),
+      m_region(host.windows),
       m_session(
           host.devices,
           {.callOnWaveInData =
@@ -44,14 +49,14 @@ CRecorderDlg::CRecorderDlg(const RecorderHost& host)
     setWindowTitle("墨鹭影记5 ");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins({});
+    layout->setSpacing(0);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(m_panel);
 
-    connect(m_panel, &CRecorderPanel::Commanded, this, &CRecorderDlg::OnCommand);
-    connect(m_panel, &CRecorderPanel::FormatChosen, this, &CRecorderDlg::OnSelChangeFormat);
-    connect(&m_elapsedTimer, &QTimer::timeout, this,
-            [this] { m_panel->ShowElapsedTime(m_session.ElapsedSeconds()); });
+    ConnectCommands();
     RegisterHotKeys();
+    m_trayIcon.setVisible(!m_settings.hideTray);
+    CreateInfoBar();
 
     std::error_code ignored;
     create_directories(m_settings.outputFolder, ignored);
@@ -76,16 +81,34 @@ void CRecorderDlg::OnCommand(RecorderCommand command) {
         return OnExit();
     case RecorderCommand::ShowHide:
         return setVisible(isHidden());
-    default:
-        return;
+    case RecorderCommand::Settings:
+        return OnSettings();
+    case RecorderCommand::ScreenPen:
+        return OnScreenPen();
+    case RecorderCommand::About:
+        return OnAbout();
     }
 }
 
 void CRecorderDlg::BringForward() {
+    // The pen's canvas would hide it.
+    if (m_dlgPen.isVisible()) m_dlgPen.SetPenMode(false);
     showNormal();
     raise();
     QWidget* box = QApplication::activeModalWidget();
     (box ? box : this)->activateWindow();
+}
+
+void CRecorderDlg::ConnectCommands() {
+    connect(m_panel, &CRecorderPanel::Commanded, this, &CRecorderDlg::OnCommand);
+    connect(m_panel, &CRecorderPanel::FormatChosen, this, &CRecorderDlg::OnSelChangeFormat);
+    connect(&m_elapsedTimer, &QTimer::timeout, this,
+            [this] { m_panel->ShowElapsedTime(m_session.ElapsedSeconds()); });
+    connect(&m_trayIcon, &CTrayIcon::Commanded, this, &CRecorderDlg::OnCommand);
+    connect(&m_trayIcon, &CTrayIcon::DoubleClicked, this, &CRecorderDlg::BringForward);
+    // The system menu is the window manager's, so our item in it opens with a right click instead.
+    addAction("关于 墨鹭影记(&A)...", this, &CRecorderDlg::OnAbout);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 void CRecorderDlg::RegisterHotKeys() {
@@ -133,11 +156,11 @@ bool CRecorderDlg::StartRecording() {
                                    .fps = m_settings.fps,
                                    .recordSound = m_settings.recordSound,
                                    .soundQuality = m_settings.soundQuality,
-                                   .region = m_rcRegion};
+                                   .region = m_region.Region()};
     if (!m_settings.noConfirm && !ConfirmStart(this, request, m_host.devices.screen)) return false;
 
     const RecordingPlan plan = PlanRecording(request, m_host.devices.screen.Bounds());
-    m_rcRegion = plan.region;
+    m_region.FixForRecording(plan.region);
     if (const StartResult result = m_session.Start(plan, MakeOutput(plan)); result != StartResult::Started) {
         ShowStartFailure(this, result, plan);
         return false;
@@ -189,6 +212,7 @@ void CRecorderDlg::OnChooseOutput() {
 }
 
 void CRecorderDlg::OnSelChangeFormat(int index) {
+    delete m_dlgInfoBar;
     m_settings.formatIndex = index;
     m_settings.SaveFormatIndex(m_host.profile);
     m_outputName.UpdateFileExtension(kFormatList.at(index).extension);
@@ -202,12 +226,36 @@ void CRecorderDlg::OnPlay() {
         LaunchPlayer(ToQt(path->native()), "Talvin");
 }
 
+void CRecorderDlg::OnSettings() {
+    CSettingsDlg dialog({m_settings, m_region, m_host.devices.screen, m_host.devices.sound, m_host.desktop},
+                        this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    m_settings.SaveOptions(m_host.profile);
+    CreateInfoBar();
+}
+
+void CRecorderDlg::OnScreenPen() {
+    if (m_dlgPen.isHidden()) {
+        hide();
+        m_dlgPen.show();
+    } else if (isHidden()) {
+        m_dlgPen.OnTogglePen();
+    } else {
+        m_dlgPen.hide();
+    }
+}
+
+void CRecorderDlg::OnAbout() {
+    CAboutDlg(m_makers, m_host.desktop, this).exec();
+}
+
 void CRecorderDlg::OnWaveInData() {
     if (const std::optional<int> level = m_session.OnWaveInData()) m_panel->ShowLevel(*level);
 }
 
 void CRecorderDlg::ShowState() {
     m_panel->ShowState(m_session.State());
+    m_trayIcon.ShowState(m_session.State());
 }
 
 void CRecorderDlg::PlayRecording() {
@@ -219,6 +267,12 @@ void CRecorderDlg::PlayRecording() {
     }
 }
 
+void CRecorderDlg::CreateInfoBar() {
+    if (m_dlgInfoBar || !m_settings.showInfoBar || m_makers.infoPage.empty()) return;
+    m_dlgInfoBar = new CInfoBarDlg(m_makers.infoPage, m_host.desktop, {}, this);
+    layout()->addWidget(m_dlgInfoBar);
+}
+
 void CRecorderDlg::closeEvent(QCloseEvent* event) {
     event->ignore();
     if (m_session.State() == RecordingState::Stopped) {
@@ -226,4 +280,9 @@ void CRecorderDlg::closeEvent(QCloseEvent* event) {
     } else {
         hide();
     }
+}
+
+void CRecorderDlg::hideEvent(QHideEvent* event) {
+    // Unless its position is set, the dialog comes back lower by the height of its title bar.
+    if (!event->spontaneous()) move(pos());
 }

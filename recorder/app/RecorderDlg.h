@@ -6,15 +6,20 @@
 
 #include "platform/Desktop.h"
 #include "platform/HotKeys.h"
+#include "recorder/app/Makers.h"
 #include "recorder/app/OutputName.h"
 #include "recorder/app/RecorderPanel.h"
 #include "recorder/app/RecorderSettings.h"
+#include "recorder/app/TrayIcon.h"
+#include "recorder/app/pen/ScreenPenDlg.h"
+#include "recorder/app/region/RegionSelection.h"
 #include "recorder/engine/RecordingSession.h"
 
 /// The machine, as the recorder's windows need it. All of it outlives the main dialog.
 struct RecorderHost {
     RecordingDevices devices;
     CHotKeys& hotKeys;
+    CWindowFinder& windows;
     CDesktop& desktop;
     CProfile& profile;
 };
@@ -31,6 +36,7 @@ public:
     void BringForward();
 
 private:
+    void ConnectCommands();
     void RegisterHotKeys();
     void OnHotKey(int functionKey);
 
@@ -41,24 +47,32 @@ private:
     void OnChooseOutput();
     void OnSelChangeFormat(int index);
     void OnPlay();
+    void OnSettings();
+    void OnScreenPen();
+    void OnAbout();
     void OnWaveInData();
 
     bool StartRecording();
     void ShowState();
     void PlayRecording();
+    void CreateInfoBar();
 
     /// Esc does not close the recorder.
     void reject() override {}
     void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
     RecorderHost m_host;
     RecorderSettings m_settings;
+    Makers m_makers;
     COutputName m_outputName;
-    /// Without width, the full screen.
-    Rect m_rcRegion;
+    CRegionSelection m_region;
     CRecordingSession m_session;
 
     CRecorderPanel* m_panel;
+    CTrayIcon m_trayIcon;
+    CScreenPenDlg m_dlgPen;
+    QPointer<QWidget> m_dlgInfoBar;
     QTimer m_elapsedTimer;
     QPointer<QDialog> m_offerToPlay;
 };

@@ -10,15 +10,22 @@
 
 #include "recorder/app/QtText.h"
 #include "recorder/app/controls/ColorComboBox.h"
+#include "recorder/app/controls/Look.h"
 #include "recorder/engine/FormatList.h"
 #include "recorder/engine/RecordingState.h"
 
 namespace {
 
-constexpr QColor kDescriptionBackground(51, 133, 200);
 constexpr QColor kGreenText(0, 128, 0);
-constexpr int kDescriptionLines = 7;
-constexpr int kDescriptionColumns = 26;
+constexpr int kDescriptionLines = 8;
+constexpr int kDescriptionColumns = 29;
+constexpr int kRowSpacing = 8;
+
+constexpr char kDescriptionLook[] =
+    "QPlainTextEdit { color: black; background: rgb(51, 133, 200); border-radius: 5px; padding: 4px }";
+constexpr char kLevelLook[] =
+    "QProgressBar { background: palette(midlight); border-radius: 3px }"
+    "QProgressBar::chunk { background: #2a9d55; border-radius: 3px }";
 
 struct ButtonLook {
     RecorderCommand command;
@@ -41,17 +48,21 @@ QString ButtonName(RecorderCommand command) {
     return QString::number(static_cast<int>(command));
 }
 
-void SetColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
-    QPalette palette = widget->palette();
-    palette.setColor(role, colour);
-    widget->setPalette(palette);
+QFrame* MakeRule() {
+    auto* rule = new QFrame;
+    rule->setFrameShape(QFrame::HLine);
+    rule->setFixedHeight(1);
+    SetColor(rule, QPalette::WindowText, rule->palette().color(QPalette::Midlight));
+    return rule;
 }
 
 }  // namespace
 
 CRecorderPanel::CRecorderPanel(QWidget* parent) : QWidget(parent) {
     auto* rows = new QVBoxLayout(this);
+    rows->setSpacing(kRowSpacing);
     rows->addLayout(MakeButtonRows());
+    rows->addWidget(MakeRule());
     rows->addLayout(MakeFormatRow());
     rows->addLayout(MakeDescriptionRow());
     rows->addLayout(MakePathRow());
@@ -101,6 +112,7 @@ QAbstractButton* CRecorderPanel::AddButton(RecorderCommand command, Icon icon, c
     button->setText(text);
     button->setIcon(LoadIcon(icon));
     button->setToolTip(tip);
+    button->setIconSize(QSize(3, 3) * fontMetrics().height() / 2);
     button->setAutoRaise(true);
     connect(button, &QToolButton::clicked, this, [this, command] { emit Commanded(command); });
     return button;
@@ -112,22 +124,20 @@ QAbstractButton* CRecorderPanel::Button(RecorderCommand command) const {
 
 QLayout* CRecorderPanel::MakeButtonRows() {
     auto* grid = new QGridLayout;
-    grid->setSpacing(2);
+    grid->setVerticalSpacing(0);
     int column = 0;
     for (const ButtonLook& look : kMainButtons) {
         QAbstractButton* button = AddButton(look.command, look.icon, look.text, look.tip);
         button->setIconSize(QSize(2, 2) * fontMetrics().height());
         grid->addWidget(button, 0, column);
-        auto* caption = new QLabel(look.caption);
-        caption->setEnabled(false);
-        grid->addWidget(caption, 2, column++, Qt::AlignHCenter);
+        grid->addWidget(MakeHint(look.caption), 1, column++, Qt::AlignHCenter);
     }
     m_labelTime = new QLabel;
-    grid->addWidget(m_labelTime, 0, column, Qt::AlignRight);
+    QFont large = font();
+    large.setPixelSize(fontInfo().pixelSize() * 3 / 2);
+    m_labelTime->setFont(large);
+    grid->addWidget(m_labelTime, 0, column, 2, 1, Qt::AlignRight);
     grid->setColumnStretch(column, 1);
-    auto* line = new QFrame;
-    line->setFrameStyle(int{QFrame::HLine} | QFrame::Sunken);
-    grid->addWidget(line, 1, 0, 1, -1);
     return grid;
 }
 
@@ -139,8 +149,7 @@ QLayout* CRecorderPanel::MakeFormatRow() {
 
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel("文件类型:"));
-    row->addWidget(m_comboFormat);
-    row->addStretch();
+    row->addWidget(m_comboFormat, 1);
     return row;
 }
 
@@ -149,13 +158,13 @@ QLayout* CRecorderPanel::MakeDescriptionRow() {
     m_editDesc->setReadOnly(true);
     m_editDesc->setFixedSize(kDescriptionColumns * fontMetrics().horizontalAdvance("墨"),
                              kDescriptionLines * fontMetrics().lineSpacing());
-    SetColour(m_editDesc, QPalette::Base, kDescriptionBackground);
-    SetColour(m_editDesc, QPalette::Text, Qt::black);
+    m_editDesc->setStyleSheet(kDescriptionLook);
 
     m_progLevel = new QProgressBar;
     m_progLevel->setOrientation(Qt::Vertical);
     m_progLevel->setRange(0, INT16_MAX);
     m_progLevel->setTextVisible(false);
+    m_progLevel->setStyleSheet(kLevelLook);
     m_progLevel->setFixedSize(fontMetrics().height() * 2 / 3, m_editDesc->height());
 
     auto* row = new QHBoxLayout;
@@ -169,7 +178,7 @@ QLayout* CRecorderPanel::MakePathRow() {
     row->addWidget(AddButton(RecorderCommand::ChooseOutput, Icon::Folder, "路径", "修改要录制的文件名"));
     m_editPath = new QLineEdit(this);
     m_editPath->setReadOnly(true);
-    SetColour(m_editPath, QPalette::Text, kGreenText);
+    SetColor(m_editPath, QPalette::Text, kGreenText);
     row->addWidget(m_editPath);
     row->addWidget(AddButton(RecorderCommand::Play, Icon::Play, "播放", "播放文件"));
     return row;

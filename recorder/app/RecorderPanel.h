@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <filesystem>
 
+#include "recorder/app/RecorderCommand.h"
 #include "recorder/res/Icons.h"
 
 class CColorComboBox;
@@ -13,20 +14,6 @@ class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
 enum class RecordingState;
-
-/// What buttons, the tray menu and the hot keys ask of the main dialog.
-enum class RecorderCommand {
-    Start = 1000,
-    Pause = 1001,
-    Stop = 1002,
-    ChooseOutput = 1003,
-    About = 1004,
-    Settings = 1008,
-    ScreenPen = 1010,
-    Play = 1035,
-    Exit = 32771,
-    ShowHide = 32774,
-};
 
 /// The controls of the main dialog.
 class CRecorderPanel final : public QWidget {

@@ -20,10 +20,6 @@ QMessageBox* MakeBox(QWidget* owner, QMessageBox::Icon icon, const QString& capt
     return box;
 }
 
-void Tell(QWidget* owner, const QString& text) {
-    MakeBox(owner, QMessageBox::NoIcon, QCoreApplication::applicationName(), text)->exec();
-}
-
 QString ConfirmationText(const RecordingRequest& request) {
     return ToQt(kFormatList.at(request.formatIndex).text) + "\r\n录制文件: " + ToQt(request.path.native()) +
            "\r\n录制声音: " + (request.recordSound ? "是" : "不录制") +
@@ -36,6 +32,10 @@ std::optional<std::filesystem::path> Chosen(const QString& name) {
 }
 
 }  // namespace
+
+void Tell(QWidget* owner, const QString& text) {
+    MakeBox(owner, QMessageBox::NoIcon, QCoreApplication::applicationName(), text)->exec();
+}
 
 bool ConfirmStart(QWidget* owner, const RecordingRequest& request, CScreen& screen) {
     QString text = ConfirmationText(request);

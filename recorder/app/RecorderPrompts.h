@@ -7,10 +7,14 @@
 #include "recorder/engine/RecordingSession.h"
 
 class QMessageBox;
+class QString;
 class QWidget;
 
 /// Without a display there is no box to show it in, so it also goes to the terminal.
 constexpr char kNeedsX11Text[] = "墨鹭影记需要 X11 桌面才能录制屏幕，不支持 Wayland。";
+
+/// A box under the program's name, with an OK button.
+void Tell(QWidget* owner, const QString& text);
 
 [[nodiscard]] bool ConfirmStart(QWidget* owner, const RecordingRequest& request, CScreen& screen);
 void ShowStartFailure(QWidget* owner, StartResult result, const RecordingPlan& plan);

@@ -9,7 +9,6 @@ namespace {
 
 constexpr char kScreen[] = "screen";
 constexpr char kRavlin[] = "Ravlin";
-constexpr int kFrameRates[] = {2, 5, 10, 15};
 
 }  // namespace
 

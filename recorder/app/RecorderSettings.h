@@ -5,6 +5,8 @@
 /// What Data.ini holds. A value that is missing, garbage or out of range reads as its default, except
 /// that a sound quality is limited to the nearest one there is.
 struct RecorderSettings {
+    static constexpr int kFrameRates[] = {2, 5, 10, 15};
+
     int formatIndex = 0;
     int soundQuality = 1;
     int fps = 10;

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "shared/widgets/DevicePixels.h"
+#include "shared/widgets/UnmanagedWindow.h"
 
 namespace {
 
@@ -34,10 +35,7 @@ Rect MoveEdges(Rect rect, Qt::Edges edges, int dx, int dy) {
 }  // namespace
 
 // A window manager would push a ring that reaches beyond the screen back onto it.
-CRegionWnd::CRegionWnd(RingStyle style)
-    : QWidget(nullptr,
-              Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::BypassWindowManagerHint),
-      m_style(style) {
+CRegionWnd::CRegionWnd(RingStyle style) : QWidget(nullptr, kUnmanagedWindow), m_style(style) {
     setMouseTracking(true);
 }
 

@@ -1,0 +1,247 @@
+// The built Orvex among the other parts of a desktop, worked by mouse and keys.
+#include <gmock/gmock.h>
+
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include "tests/recorder/Variants.h"
+#include "tests/support/recording/Canvas.h"
+#include "tests/support/recording/RecorderDriver.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kSettingsTitle[] = "^设置语音及屏幕质量$";
+constexpr char kPenTitle[] = "^屏幕画笔$";
+constexpr std::uint32_t kPenRed = 0xFF0000;
+constexpr std::uint32_t kRingGreen = 0x00FF00;
+
+/// The settings dialog's controls, in the order in which the Tab key visits them.
+enum class Control {
+    RecordSound,
+    Microphone,
+    StereoMix = 3,
+    Quality = 5,
+    FrameRate,
+    Autorun,
+    HideTray,
+    InfoBar,
+    NoConfirm,
+    FullScreen,
+    PickWindow,
+    PickRegion,
+    Left,
+    Top,
+    Width,
+};
+
+class OrvexDesktop : public testing::Test {
+protected:
+    void Launch() {
+        ASSERT_TRUE(m_orvex.Launch());
+        Activate(FindWindow(kRecorderTitle).value_or(0));
+        PressKey("Tab");  // from the start button to the settings button
+    }
+
+    void OpenSettings() {
+        Activate(WaitForWindow(kRecorderTitle).value_or(0));
+        PressKey("space");
+        Activate(WaitForWindow(kSettingsTitle).value_or(0));
+        m_focus = 0;
+    }
+
+    /// Controls are to be worked in their order.
+    void Work(Control control, const std::string& key = "space") {
+        for (; m_focus < static_cast<int>(control); ++m_focus) PressKey("Tab");
+        PressKey(key);
+    }
+
+    void Quit() {
+        Activate(WaitForWindow(kRecorderTitle).value_or(0));
+        PressKey("alt+F4");
+        EXPECT_EQ(m_orvex.Process().Wait(), 0);
+    }
+
+    void WaitForMoreRecording(double seconds) {
+        const fs::path file = m_orvex.Recordings().back();
+        const double wanted = DurationSeconds(file) + seconds;
+        EXPECT_TRUE(WaitUntil([&] { return DurationSeconds(file) >= wanted; }));
+    }
+
+    /// A tray in the top left corner, where its first icon is.
+    void StartTray() {
+        m_tray.emplace(Command{"trayer", "--edge", "top", "--align", "left", "--widthtype", "pixel",
+                               "--width", "64", "--height", "32"});
+    }
+
+    static bool TrayShows(std::uint32_t colour) {
+        return Screenshot().Crop({0, 0, 32, 32}).Count(colour, 40) > 100;
+    }
+
+    /// `item` counts the enabled items, from 1.
+    static void ChooseFromTray(int item) {
+        Click(16, 16, 3);
+        ASSERT_TRUE(WaitForWindow("^墨鹭影记$"));
+        while (item-- > 0) PressKey("Down");
+        PressKey("Return");
+    }
+
+    static constexpr std::uint32_t kIdleIcon = 0x245E92;
+    static constexpr std::uint32_t kRecordingIcon = 0xCA3434;
+
+    CRecorderDriver m_orvex;
+    std::optional<CProcess> m_tray;
+    int m_focus = 0;
+};
+
+TEST_F(OrvexDesktop, RecordsAPickedRegionWithThePensLineAndStopsFromTheTray) {
+    constexpr Area kRegion{0, 100, 320, 200};
+    CCanvas canvas;
+    canvas.Show(Picture::Filled(400, 400, 0xFFFFFF));
+    StartTray();
+    Launch();
+    OpenSettings();
+    Work(Control::PickRegion);
+    ASSERT_TRUE(WaitForWindow("^选择区域$"));
+    Drag(kRegion.width - 3, kRegion.y + kRegion.height, kRegion.x, kRegion.y);
+    ASSERT_TRUE(AnswerBox(kSettingsTitle));
+    ASSERT_TRUE(m_orvex.Start());
+
+    PressKey("F11");
+    EXPECT_TRUE(WaitUntil([] {
+        return Execute({"xdotool", "getwindowfocus", "getwindowname"}).out == "屏幕画笔\n";
+    }));
+    Drag(50, 150, 250, 150);
+    MoveMouse(600, 600);
+    EXPECT_TRUE(WaitUntil([&] { return Screenshot().Crop(kRegion).Count(kPenRed) >= 400; }));
+    EXPECT_GT(Screenshot().Count(kRingGreen), 0);
+    WaitForMoreRecording(1);
+    PressKey("F9");
+    PressKey("F11");
+    EXPECT_TRUE(WaitUntil([&] { return Screenshot().Crop(kRegion).Count(kPenRed) == 0; }));
+    EXPECT_TRUE(TrayShows(kRecordingIcon));
+    ChooseFromTray(2);
+    ASSERT_TRUE(AnswerBox(kOfferTitle, "Escape"));
+
+    const Picture recorded = Variants()[0].lastPicture(m_orvex.Recordings().at(0));
+    ASSERT_EQ(std::pair(recorded.width, recorded.height), std::pair(kRegion.width, kRegion.height));
+    // The codec halves the resolution of colours, which dulls a thin line.
+    EXPECT_GE(recorded.Crop({50, 48, 200, 4}).Count(kPenRed, 110), 380);
+    EXPECT_EQ(recorded.Count(kRingGreen, 100), 0);
+    PressKey("F11");
+    EXPECT_TRUE(WaitForNoWindow(kPenTitle));
+}
+
+TEST_F(OrvexDesktop, RecordsTheChosenSoundSources) {
+    constexpr int kPlayedHertz = 1000;
+    ASSERT_EQ(Execute({"pactl", "load-module", "module-sine", "frequency=" + std::to_string(kPlayedHertz)})
+                  .exitCode,
+              0);
+    const struct {
+        Control toggled;
+        bool microphone;
+        bool played;
+    } steps[] = {{Control::StereoMix, true, true},
+                 {Control::Microphone, false, true},
+                 {Control::StereoMix, true, false}};
+    for (const auto& [toggled, microphone, played] : steps) {
+        Launch();
+        OpenSettings();
+        Work(toggled);
+        ASSERT_TRUE(AnswerBox(kSettingsTitle));
+        ASSERT_TRUE(m_orvex.Start());
+        WaitForMoreRecording(1);
+        ASSERT_TRUE(m_orvex.Stop());
+        Quit();
+        const Sound sound = DecodeSound(m_orvex.Recordings().back());
+        EXPECT_EQ(ToneLevel(sound, kMicrophoneHertz) > 0.1, microphone);
+        EXPECT_EQ(ToneLevel(sound, kPlayedHertz) > 0.1, played);
+    }
+}
+
+TEST_F(OrvexDesktop, StoresSettingsOnlyOnAGoodOkAndKeepsThemOverARestart) {
+    const fs::path autostart = fs::path(std::getenv("HOME")) / ".config/autostart/Orvex.desktop";
+    const auto stored = [this](const char* section, const char* key) {
+        return m_orvex.Profile().GetProfileInt(section, key, -1);
+    };
+    Launch();
+    OpenSettings();
+    Work(Control::RecordSound);
+    Work(Control::FrameRate);
+    Work(Control::Width, "9");
+    PressKey("Return");
+    ASSERT_TRUE(AnswerBox(kMessageTitle));
+    ASSERT_TRUE(AnswerBox(kSettingsTitle, "Escape"));
+    EXPECT_EQ(stored("screen", "fps"), -1);
+
+    OpenSettings();
+    Work(Control::Quality, "End");
+    for (const Control option : {Control::Autorun, Control::HideTray, Control::InfoBar}) Work(option);
+    ASSERT_TRUE(AnswerBox(kSettingsTitle));
+    Quit();
+    EXPECT_TRUE(exists(autostart));
+
+    Launch();
+    OpenSettings();
+    Work(Control::Autorun);
+    ASSERT_TRUE(AnswerBox(kSettingsTitle));
+    Quit();
+    EXPECT_FALSE(exists(autostart));
+    // The frame rate of the cancelled dialog has stayed; its sound switch has not.
+    EXPECT_THAT((std::array{stored("screen", "fps"), stored("Ravlin", "a"), stored("screen", "audio"),
+                            stored("screen", "hide"), stored("Ravlin", "kzf"), stored("Ravlin", "tip")}),
+                testing::ElementsAre(2, 1, 4, 1, 0, 1));
+}
+
+TEST_F(OrvexDesktop, ComesBackInItsPlaceWithoutATrayAndFindsEveryNewTray) {
+    Launch();
+    const WindowId dialog = FindWindow(kRecorderTitle).value_or(0);
+    const int top = WindowArea(dialog).y;
+    ASSERT_TRUE(m_orvex.Start());
+    EXPECT_EQ(Execute({m_orvex.Program()}).exitCode, 0);
+    ASSERT_TRUE(WaitForWindow(kRecorderTitle));
+    EXPECT_EQ(WindowArea(dialog).y, top);
+    ASSERT_TRUE(AnswerBox(kRecorderTitle, "alt+F4"));
+
+    StartTray();
+    ASSERT_TRUE(WaitUntil([] { return TrayShows(kRecordingIcon); }));
+    Execute({"xdotool", "mousemove", "16", "16", "click", "--repeat", "2", "--delay", "20", "1"});
+    ASSERT_TRUE(WaitForWindow(kRecorderTitle));
+    m_tray.reset();
+    ASSERT_TRUE(m_orvex.Stop());
+    StartTray();
+    ASSERT_TRUE(WaitUntil([] { return TrayShows(kIdleIcon); }));
+    ChooseFromTray(4);
+    EXPECT_EQ(m_orvex.Process().Wait(), 0);
+}
+
+TEST_F(OrvexDesktop, RecordsWhileTheStripsServerIsSilentAndGrowsWhenItAnswers) {
+    constexpr std::uint32_t kSteelBlue = 0x4682B4;
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    m_orvex.Profile().WriteProfileString("makers", "info",
+                                         "127.0.0.1:" + std::to_string(server.serverPort()) + "/news");
+    Launch();
+    const WindowId dialog = FindWindow(kRecorderTitle).value_or(0);
+    const int height = WindowArea(dialog).height;
+    ASSERT_TRUE(server.waitForNewConnection(kPatience.count()));
+    ASSERT_TRUE(m_orvex.Start());
+    WaitForMoreRecording(0.5);
+    ASSERT_TRUE(m_orvex.Stop());
+
+    QTcpSocket& client = *server.nextPendingConnection();
+    client.waitForReadyRead();
+    client.write("HTTP/1.0 200 OK\r\n\r\n<BODY ><B>\xFF\x01\x02 news<FONT color=");
+    client.waitForBytesWritten();
+    client.close();
+    ASSERT_TRUE(WaitUntil([&] { return WindowArea(dialog).height == height + 60; }));
+    const Area area = WindowArea(dialog);
+    EXPECT_TRUE(
+        WaitUntil([&] { return Screenshot().At(area.x + 200, area.y + area.height - 2) == kSteelBlue; }));
+    Click(area.x + 200, area.y + area.height - 2);
+    PressKey("Escape");
+    EXPECT_TRUE(WaitUntil([&] { return WindowArea(dialog).height == height; }, 5s));
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+#include "platform/x11/X11Backend.h"
+#include "recorder/app/region/RegionSelection.h"
+#include "recorder/app/settings/TypedRegion.h"
+#include "tests/recorder/app/QtDesktop.h"
+
+namespace {
+
+constexpr std::uint32_t kGreen = 0x00FF00;
+
+Area AreaOf(const Rect& rect) {
+    return {rect.left, rect.top, rect.Width(), rect.Height()};
+}
+
+class Region : public QtDesktop {
+protected:
+    explicit Region(const char* scaleFactor = "1") : QtDesktop(scaleFactor) {
+        QObject::connect(&m_selection, &CRegionSelection::PickedTooSmall, [this] { ++m_complaints; });
+    }
+
+    void Pick(PickMode mode, Point from, Point to) {
+        m_selection.BeginPick(mode);
+        DragMouse(from, to);
+    }
+
+    static void DragMouse(Point from, Point to) {
+        AsUser([=] { Drag(from.x, from.y, to.x, to.y); });
+    }
+
+    /// The ring is on the screen, and none of it is inside the region.
+    void ExpectRingAround(const Rect& region) {
+        EXPECT_EQ(m_selection.Region(), region);
+        Picture screen;
+        EXPECT_TRUE(RunUntil(
+            [&] { return (screen = Screenshot()).At(region.right + 3, region.top + 20) == kGreen; }));
+        EXPECT_EQ(screen.Crop(AreaOf(region)).Count(kGreen), 0);
+    }
+
+    std::unique_ptr<CWindowFinder> m_windows = OpenX11WindowFinder();
+    CRegionSelection m_selection{*m_windows};
+    int m_complaints = 0;
+};
+
+TEST_F(Region, CanBeDraggedInAnyDirectionUpToTheScreensEdge) {
+    Pick(PickMode::Region, {300, 200}, {0, 0});
+    ExpectRingAround({0, 0, 300, 200});
+    Pick(PickMode::Region, {0, 100}, {32, 300});
+    ExpectRingAround({0, 100, 32, 300});
+
+    m_selection.BeginPick(PickMode::Window);
+    AsUser([] { PressKey("Escape"); });
+    ExpectRingAround({0, 100, 32, 300});
+
+    Pick(PickMode::Region, {400, 100}, {431, 300});
+    EXPECT_EQ(m_complaints, 1);
+    EXPECT_EQ(Screenshot().Count(kGreen), 0);
+}
+
+TEST_F(Region, CanBeAWindowWithItsFrameOrAChildThatIsLargeEnough) {
+    QWidget window;
+    window.setGeometry(200, 200, 400, 300);
+    QWidget wideEnough(&window);
+    wideEnough.setGeometry(10, 10, 64, 100);
+    QWidget tooNarrow(&window);
+    tooNarrow.setGeometry(100, 10, 63, 100);
+    for (QWidget* child : {&wideEnough, &tooNarrow}) child->setAttribute(Qt::WA_NativeWindow);
+    window.show();
+    ASSERT_TRUE(
+        RunUntil([&] { return window.isActiveWindow() && window.frameGeometry() != window.geometry(); }));
+    const Area area = WindowArea(window.winId());
+    const Rect client = Rect{0, 0, 400, 300}.Moved(area.x, area.y);
+
+    Pick(PickMode::Window, {5, 5}, {client.left + 20, client.top + 20});
+    ExpectRingAround(Rect{10, 10, 74, 110}.Moved(client.left, client.top));
+    Pick(PickMode::Window, {5, 5}, {client.left + 200, client.top - 8});
+    EXPECT_EQ(m_selection.Region().Height(), window.frameGeometry().height());
+    EXPECT_EQ(m_complaints, 0);
+    Pick(PickMode::Window, {5, 5}, {client.left + 110, client.top + 20});
+    EXPECT_EQ(m_complaints, 1);
+}
+
+TEST_F(Region, TheRingMovesAndResizesUntilARecordingFixesIt) {
+    Pick(PickMode::Region, {100, 100}, {300, 300});
+    DragMouse({140, 97}, {150, 117});
+    EXPECT_EQ(m_selection.Region(), (Rect{110, 120, 310, 320}));
+    DragMouse({207, 117}, {250, 107});
+    EXPECT_EQ(m_selection.Region(), (Rect{110, 110, 310, 320}));
+    DragMouse({313, 323}, {0, 400});
+    ExpectRingAround({110, 110, 162, 397});
+
+    m_selection.FixForRecording({110, 110, 166, 398});
+    DragMouse({169, 401}, {300, 500});
+    ExpectRingAround({110, 110, 166, 398});
+}
+
+class ScaledRegion : public Region {
+protected:
+    ScaledRegion() : Region("1.5") {}
+};
+
+TEST_F(ScaledRegion, CountsDevicePixels) {
+    Pick(PickMode::Region, {102, 105}, {402, 306});
+    ExpectRingAround({102, 105, 402, 306});
+    m_selection.SetRegion({301, 401, 602, 505});
+    ExpectRingAround({301, 401, 602, 505});
+}
+
+TEST_F(QtDesktop, ThePlayersRingResizesByAnyEdgeAndTakesItsCompanionAlong) {
+    CRegionWnd ring(RingStyle::Player);
+    QWidget companion(nullptr, Qt::BypassWindowManagerHint);
+    companion.resize(40, 20);
+    ring.ShowFrame({26, 26, 214, 114});
+    ring.SetCompanion(&companion);
+    ring.show();
+    AsUser([] { Drag(218, 35, 318, 60); });
+    EXPECT_EQ(ring.Inner(), (Rect{26, 26, 314, 114}));
+    EXPECT_EQ(companion.geometry(), QRect(320 - 8 - 40, 120 - 8 - 20, 40, 20));
+}
+
+TEST(TypedRegion, MustBeNumbersThatFitTheScreenAndAreNotTooSmall) {
+    const struct {
+        RegionTexts texts;
+        int screenWidth;
+        std::string complaint;
+        Rect region;
+    } cases[] = {
+        {{"10", "20", "0", "0"}, 1600, "", {}},
+        {{"10", "20", "100", "0"}, 1600, "", {}},
+        {{"10", "20", "64", "64"}, 1600, "", {10, 20, 74, 84}},
+        {{"10", "20", "63", "64"}, 1600, "区域太小，请设置宽或高大于64"},
+        {{"900", "0", "1020", "1024"}, 1920, "", {900, 0, 1920, 1024}},
+        {{"1000", "0", "1000", "100"}, 1600, "宽度设置超过屏幕大小"},
+        {{"0", "1", "100", "1024"}, 1600, "宽度设置超过屏幕大小"},
+        {{"-1", "0", "100", "100"}, 1600, "请输入 0 到 2000 之间的整数。"},
+        {{"0", "0", "1x", "100"}, 1600, "请输入 0 到 2000 之间的整数。"},
+        {{"0", "0", "2560", "100"}, 2560, "", {0, 0, 2560, 100}},
+    };
+    for (const auto& [texts, screenWidth, complaint, region] : cases) {
+        const TypedRegion typed = ParseRegion(texts, {0, 0, screenWidth, 1024});
+        EXPECT_EQ(typed.complaint.toStdString(), complaint);
+        EXPECT_EQ(typed.region, region);
+    }
+}
+
+}  // namespace
