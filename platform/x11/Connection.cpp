@@ -4,7 +4,12 @@
 
 Connection OpenConnection() {
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-    return Connection(XOpenDisplay(nullptr));
+    XSetIOErrorHandler([](Display*) { return 0; });
+    Connection connection(XOpenDisplay(nullptr));
+    if (connection)
+        XSetIOErrorExitHandler(
+            connection.get(), [](Display*, void*) {}, nullptr);
+    return connection;
 }
 
 bool HasX11Display() {

@@ -6,7 +6,8 @@
 
 using Connection = Handle<Display, XCloseDisplay>;
 
-/// A connection on which a refused request fails by its result instead of ending the program.
+/// A connection on which a request fails by its result instead of ending the program, whether the
+/// server refuses it or has gone.
 Connection OpenConnection();
 
 /// Hands over the events that have arrived, without waiting for more.

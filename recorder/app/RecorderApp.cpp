@@ -7,10 +7,10 @@
 #include "platform/pulse/PulseSound.h"
 #include "platform/x11/X11Backend.h"
 #include "platform/xdg/XdgDesktop.h"
-#include "recorder/app/ExitSignals.h"
 #include "recorder/app/RecorderDlg.h"
 #include "recorder/app/RecorderPrompts.h"
 #include "recorder/app/SingleInstance.h"
+#include "recorder/app/SuddenExit.h"
 #include "recorder/engine/CaptureThread.h"
 #include "shared/widgets/StandardTexts.h"
 
@@ -50,6 +50,7 @@ int CRecorderApp::InitInstance() {
                          .profile = profile});
     instance.OnSecondStart([&] { dialog.BringForward(); });
     ExitEventLoopOnSignals();
+    const CLastWill keepTheLesson([&] { dialog.CloseRecording(); });
     dialog.show();
     return exec();
 }

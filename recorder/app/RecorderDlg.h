@@ -34,6 +34,8 @@ public:
     void OnCommand(RecorderCommand command);
     /// Restores and raises the dialog, or the box that it is showing.
     void BringForward();
+    /// Ends a running recording without a word, for when there is no screen left to say it on.
+    void CloseRecording() { m_session.Stop(); }
 
 private:
     void ConnectCommands();

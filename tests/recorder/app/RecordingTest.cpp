@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "platform/x11/X11Backend.h"
 #include "recorder/engine/FormatList.h"
 #include "tests/recorder/Variants.h"
 #include "tests/support/recording/Canvas.h"
@@ -115,6 +116,21 @@ TEST(Orvex, ARecordingSurvivesTheNextOneALogoutAndAKill) {
         EXPECT_GT(Psnr(Variants()[0].lastPicture(file).Crop(kBoard), slide), 35);
         EXPECT_GT(ToneLevel(DecodeSound(file), kMicrophoneHertz), 0.25);
     }
+}
+
+TEST(Orvex, AnMp4GetsItsIndexWhenTheXServerDies) {
+    CProcess xvfb({"Xvfb", ":1", "-nolock", "-noreset", "-screen", "0", "640x480x24"});
+    setenv("DISPLAY", ":1", 1);
+    ASSERT_TRUE(WaitUntil(HasX11Display));
+    CRecorderDriver orvex(kMp4H264);
+    ASSERT_TRUE(orvex.Launch());
+    ASSERT_TRUE(orvex.Start());
+    const fs::path file = orvex.Recordings().at(0);
+    ASSERT_TRUE(WaitUntil([&] { return file_size(file) > 10'000; }));
+    xvfb.Kill();
+    EXPECT_TRUE(orvex.Process().Wait());
+    EXPECT_GT(DurationSeconds(file), 0);
+    EXPECT_EQ(DecodeErrors(file), "");
 }
 
 TEST(Orvex, AFullDiskEndsTheRecordingWithAMessage) {

@@ -1,4 +1,4 @@
-#include "recorder/app/ExitSignals.h"
+#include "recorder/app/SuddenExit.h"
 
 #include <sys/eventfd.h>
 
@@ -6,12 +6,30 @@
 #include <QSocketNotifier>
 #include <csignal>
 
+namespace {
+
+std::function<void()> g_lastWill;
+
+}  // namespace
+
 void ExitEventLoopOnSignals() {
     static const int asked = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     auto* notifier = new QSocketNotifier(asked, QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, [] { QCoreApplication::exit(); });
     for (const int number : {SIGTERM, SIGINT, SIGHUP})
         std::signal(number, [](int) { eventfd_write(asked, 1); });
-    // A file that outgrows the user's limit is a failed write, not the end of the process.
-    std::signal(SIGXFSZ, SIG_IGN);
+    // A file that outgrows the user's limit or a server that has gone, is a failed write and not the
+    // end of the process.
+    for (const int number : {SIGXFSZ, SIGPIPE}) std::signal(number, SIG_IGN);
+}
+
+CLastWill::CLastWill(std::function<void()> action) {
+    g_lastWill = std::move(action);
+    std::atexit([] {
+        if (g_lastWill) g_lastWill();
+    });
+}
+
+CLastWill::~CLastWill() {
+    g_lastWill = nullptr;
 }
