@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr Rect kEverything[] = {{0, 0, 10'000, 10'000}};
+
 using testing::ElementsAreArray;
 
 TEST(H264Encoder, TheBitRateFollowsTheSizeWithinLimits) {
@@ -26,7 +28,7 @@ TEST(H264Encoder, AClosedEncoderWritesNothing) {
     EXPECT_FALSE(encoder.Open(1, 16, 10));
     Picture picture = Picture::Filled(16, 16, 0);
     Bytes out;
-    EXPECT_FALSE(encoder.EncodeFrame(ViewOf(picture), 0, out));
+    EXPECT_FALSE(encoder.EncodeFrame(ViewOf(picture), kEverything, 0, out));
     EXPECT_EQ(out, Bytes{});
 }
 
@@ -51,7 +53,7 @@ TEST(H264Encoder, EachPictureComesBackAtOnceAsOneUnitInATag) {
     for (int frame = 0; frame < 22; ++frame) {
         PaintPhoto(picture, Whole(picture), frame);
         Bytes tag;
-        ASSERT_TRUE(encoder.EncodeFrame(ViewOf(picture), 0x01020304, tag));
+        ASSERT_TRUE(encoder.EncodeFrame(ViewOf(picture), kEverything, 0x01020304, tag));
         const bool key = frame % 20 == 0;
         EXPECT_EQ(encoder.WasKey(), key);
 
@@ -74,7 +76,7 @@ TEST(H264Encoder, ALargePictureStaysWholeAndItsInputUntouched) {
     ASSERT_TRUE(encoder.Open(picture.width, picture.height, 10));
     Bytes file = FromHex("464C56 01 01 00000009 00000000");
     encoder.WriteSequenceHeader(0, file);
-    ASSERT_TRUE(encoder.EncodeFrame(ViewOf(picture), 0, file));
+    ASSERT_TRUE(encoder.EncodeFrame(ViewOf(picture), kEverything, 0, file));
     EXPECT_GT(file.size(), 50'000U);
     EXPECT_EQ(picture.pixels, before.pixels);
 
@@ -88,7 +90,7 @@ TEST(H264Encoder, AnnexBIsUpsideDownAndAKeyRequestBringsTheParameterSets) {
     Picture picture = Picture::Filled(64, 64, 0);
     picture.Fill({0, 0, 64, 16}, kPaper);
     CI420Picture planes(64, 64);
-    planes.ConvertFrom(ViewOf(picture));
+    planes.ConvertFrom(ViewOf(picture), {0, 0, planes.Width(), planes.Height()});
 
     CH264Encoder encoder(CH264Encoder::Mode::AnnexB);
     ASSERT_TRUE(encoder.Open(64, 64, 15));

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "shared/Arithmetic.h"
 #include "shared/ByteReader.h"
 #include "shared/ByteWriter.h"
 
@@ -23,6 +24,7 @@ constexpr int kCoarseningStep = 6;
 constexpr int kQuantiserLimit = 51;
 
 constexpr int kLongestScroll = 48;
+constexpr int kMacroblockSize = 16;
 constexpr int kMatrixBt601 = 6;
 constexpr std::size_t kNalLengthBytes = 4;
 constexpr std::uint32_t kStartCode = 1;
@@ -42,6 +44,10 @@ void AppendTag(std::uint32_t timeMs, bool key, std::uint32_t packet, ByteView da
     CByteWriter tag(out);
     tag.U8(kVideoTag).U24Be(size - kTagHeaderBytes).U24Be(timeMs).U8(timeMs >> 24).U24Be(0);
     tag.U8(key ? kAvcKeyFrame : kAvcInterFrame).U32Be(packet).Append(data).U32Be(size);
+}
+
+int MacroblocksIn(int pixels) {
+    return (pixels + kMacroblockSize - 1) / kMacroblockSize;
 }
 
 Bytes NalUnit(const x264_nal_t& nal) {
@@ -65,6 +71,7 @@ void SuitToWholeScreens(x264_param_t& param) {
     // Only a wide search follows scrolling text, which then takes a fifth of the bytes and no more time.
     param.analyse.i_me_method = X264_ME_UMH;
     param.analyse.i_me_range = kLongestScroll;
+    param.analyse.b_mb_info = 1;
     // Untold, players take large pictures for BT.709 and shift the colours.
     param.vui.i_colmatrix = kMatrixBt601;
 }
@@ -137,6 +144,7 @@ ByteView CH264Encoder::H264EncodeProc(const CI420Picture& picture) {
     x264_picture_init(&in);
     in.i_type = std::exchange(m_keyRequest, false) ? X264_TYPE_IDR : X264_TYPE_AUTO;
     in.i_pts = m_pictures++;
+    in.prop.mb_info = m_macroblocks.data();
     in.img.i_csp = m_mode == Mode::AnnexB ? X264_CSP_I420 | X264_CSP_VFLIP : X264_CSP_I420;
     in.img.i_plane = 3;
     for (const auto plane : {CI420Picture::Y, CI420Picture::U, CI420Picture::V}) {
@@ -153,9 +161,22 @@ ByteView CH264Encoder::H264EncodeProc(const CI420Picture& picture) {
     return size > 0 ? ByteView(nals[0].p_payload, size) : ByteView();
 }
 
-bool CH264Encoder::EncodeFrame(const FrameView& picture, std::uint32_t timeMs, Bytes& out) {
+void CH264Encoder::TakeIn(const FrameView& picture, const Rect& dirty) {
+    if (dirty.IsEmpty()) return;
+    const Rect even{dirty.left & ~1, dirty.top & ~1, RoundUp(dirty.right, 2), RoundUp(dirty.bottom, 2)};
+    const Rect box = even.Intersected({0, 0, m_width, m_height});
+    m_converted.ConvertFrom(picture, box);
+    for (int row = box.top / kMacroblockSize; row < MacroblocksIn(box.bottom); ++row) {
+        const auto flags = m_macroblocks.begin() + row * MacroblocksIn(m_width);
+        std::fill(flags + box.left / kMacroblockSize, flags + MacroblocksIn(box.right), 0);
+    }
+}
+
+bool CH264Encoder::EncodeFrame(const FrameView& picture, std::span<const Rect> dirty, std::uint32_t timeMs,
+                               Bytes& out) {
     if (!m_encoder) return false;
-    m_converted.ConvertFrom(picture);
+    m_macroblocks.assign(MacroblocksIn(m_width) * MacroblocksIn(m_height), X264_MBINFO_CONSTANT);
+    for (const Rect& box : dirty) TakeIn(picture, box);
     const ByteView units = H264EncodeProc(m_converted);
     if (units.empty()) return false;
     AppendTag(timeMs, m_wasKey, kPicturePacket, units, out);

@@ -50,7 +50,8 @@ public:
     bool WasKey() const { return m_wasKey; }
 
     /// FlvTags: appends the tag of a picture of any depth; false and nothing when closed or x264 fails.
-    bool EncodeFrame(const FrameView& picture, std::uint32_t timeMs, Bytes& out);
+    /// Only the `dirty` boxes are read: the rest is taken to be as in the last picture.
+    bool EncodeFrame(const FrameView& picture, std::span<const Rect> dirty, std::uint32_t timeMs, Bytes& out);
     /// AnnexB: appends the picture, which the stream holds upside down.
     bool EncodeFrame(const CI420Picture& picture, Bytes& out);
 
@@ -66,6 +67,7 @@ private:
     };
 
     bool Start();
+    void TakeIn(const FrameView& picture, const Rect& dirty);
     ByteView H264EncodeProc(const CI420Picture& picture);
     void BuildAvcHeader(Bytes& out) const;
 
@@ -83,4 +85,6 @@ private:
     Bytes m_sps;
     Bytes m_pps;
     CI420Picture m_converted;
+    /// FlvTags: tells x264 of each macroblock whether it is unchanged, which spares it the comparison.
+    Bytes m_macroblocks;
 };

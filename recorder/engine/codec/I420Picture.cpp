@@ -41,14 +41,14 @@ void CI420Picture::FillGrey() {
     std::ranges::fill(m_samples, kGrey);
 }
 
-void CI420Picture::ConvertFrom(const FrameView& picture) {
-    std::vector<std::uint32_t> upper(m_width);
-    std::vector<std::uint32_t> lower(m_width);
-    for (int y = 0; y < m_height; y += 2) {
-        ReadPixelRow(picture, 0, y, upper);
-        ReadPixelRow(picture, 0, y + 1, lower);
-        ConvertLuma(upper, Row(Y, y));
-        ConvertLuma(lower, Row(Y, y + 1));
-        ConvertChroma(upper, lower, Row(U, y / 2), Row(V, y / 2));
+void CI420Picture::ConvertFrom(const FrameView& picture, const Rect& box) {
+    std::vector<std::uint32_t> upper(box.Width());
+    std::vector<std::uint32_t> lower(box.Width());
+    for (int y = box.top; y < box.bottom; y += 2) {
+        ReadPixelRow(picture, box.left, y, upper);
+        ReadPixelRow(picture, box.left, y + 1, lower);
+        ConvertLuma(upper, Row(Y, y) + box.left);
+        ConvertLuma(lower, Row(Y, y + 1) + box.left);
+        ConvertChroma(upper, lower, Row(U, y / 2) + box.left / 2, Row(V, y / 2) + box.left / 2);
     }
 }

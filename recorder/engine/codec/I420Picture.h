@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shared/FrameView.h"
+#include "shared/Rect.h"
 
 /// A top-down picture in three planes: Y, then U and V at half the width and half the height.
 class CI420Picture {
@@ -17,8 +18,8 @@ public:
     const std::uint8_t* Row(Plane plane, int y) const { return &m_samples[Offset(plane, y)]; }
 
     void FillGrey();
-    /// To BT.601 with studio range, from a picture that is at least as large.
-    void ConvertFrom(const FrameView& picture);
+    /// To BT.601 with studio range, from a picture that is at least as large. The box has even edges.
+    void ConvertFrom(const FrameView& picture, const Rect& box);
 
 private:
     std::size_t Offset(Plane plane, int y) const {

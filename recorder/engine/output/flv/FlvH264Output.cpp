@@ -27,8 +27,9 @@ OpenResult CFlvH264Output::Open(const OutputSetup& setup) {
 
 WriteResult CFlvH264Output::WriteFlvFrame(const FrameTick& tick) {
     const CCursorStamp cursor(*m_cursor, tick.picture);
+    const std::uint32_t timeMs = FramesToMs(tick.framesWritten, m_nFps);
     m_videoTag.clear();
-    if (!m_h264.EncodeFrame(tick.picture, FramesToMs(tick.framesWritten, m_nFps), m_videoTag)) return {};
+    if (!m_h264.EncodeFrame(tick.picture, m_dirty.Update(tick, cursor.Box()), timeMs, m_videoTag)) return {};
     return WriteResult::Of(m_file.Write(m_videoTag));
 }
 

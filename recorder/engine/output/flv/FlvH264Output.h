@@ -2,6 +2,7 @@
 
 #include "recorder/engine/codec/H264Encoder.h"
 #include "recorder/engine/output/AacSplitter.h"
+#include "recorder/engine/output/DirtyBoxes.h"
 #include "recorder/engine/output/flv/FlvFile.h"
 
 /// FLV with H.264 video and AAC sound.
@@ -20,6 +21,7 @@ private:
 
     // The capture thread's.
     CCursorCapture* m_cursor = nullptr;
+    CDirtyBoxes m_dirty;
     CH264Encoder m_h264;
     Bytes m_videoTag;
 

@@ -1,7 +1,5 @@
 #include "recorder/engine/output/flv/FlvScreenOutput.h"
 
-#include <utility>
-
 #include "recorder/engine/capture/CursorStamp.h"
 
 namespace {
@@ -23,27 +21,16 @@ OpenResult CFlvScreenOutput::Open(const OutputSetup& setup) {
 
 WriteResult CFlvScreenOutput::WriteFlvFrame(const FrameTick& tick) {
     const CCursorStamp cursor(*m_cursor, tick.picture);
-    ListDirtyBoxes(tick, cursor.Box());
+    const std::span<const Rect> dirty = m_dirty.Update(tick, cursor.Box());
     const std::size_t capacity = static_cast<std::size_t>(tick.picture.width) * tick.picture.height;
     m_body.clear();
-    const bool key = m_bitmapEnc.EncodeScreenVideo(tick.picture, m_dirty, tick.keyFrame, capacity, m_body);
+    const bool key = m_bitmapEnc.EncodeScreenVideo(tick.picture, dirty, tick.keyFrame, capacity, m_body);
 
     m_videoTag.clear();
     AppendFlvTag(FlvTagType::Video, FramesToMs(tick.framesWritten, m_nFps),
                  {key ? kScreenKeyFrame : kScreenInterFrame}, m_body, m_videoTag);
     if (!m_file.Write(m_videoTag)) return {WriteStatus::Failed};
     return {.bytesSinceKey = static_cast<std::uint32_t>(m_body.size())};
-}
-
-/// Only these are compared, so a still screen costs next to nothing.
-void CFlvScreenOutput::ListDirtyBoxes(const FrameTick& tick, const Rect& cursorBox) {
-    m_dirty = {cursorBox, std::exchange(m_lastCursorBox, cursorBox)};
-    for (const TileRect& box : tick.changed) m_dirty.push_back(box.ToRect());
-
-    // Nobody reports changes in the few columns and rows beyond the last tile.
-    const Rect last = tick.tiles.empty() ? Rect{} : tick.tiles.back().ToRect();
-    m_dirty.push_back({last.right, 0, tick.picture.width, tick.picture.height});
-    m_dirty.push_back({0, last.bottom, tick.picture.width, tick.picture.height});
 }
 
 WriteResult CFlvScreenOutput::WriteSound(const SoundBlock& sound) {

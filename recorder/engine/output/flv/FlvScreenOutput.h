@@ -1,6 +1,7 @@
 #pragma once
 
 #include "recorder/engine/codec/BitmapTagEncoder.h"
+#include "recorder/engine/output/DirtyBoxes.h"
 #include "recorder/engine/output/flv/FlvFile.h"
 
 /// FLV with lossless Screen Video and MP3 sound.
@@ -13,15 +14,13 @@ public:
 
 private:
     WriteResult WriteFlvFrame(const FrameTick& tick);
-    void ListDirtyBoxes(const FrameTick& tick, const Rect& cursorBox);
 
     int m_nFps = 0;
     CFlvFile m_file;
 
     // The capture thread's.
     CCursorCapture* m_cursor = nullptr;
-    Rect m_lastCursorBox;
-    std::vector<Rect> m_dirty;
+    CDirtyBoxes m_dirty;
     CBitmapTagEncoder m_bitmapEnc;
     Bytes m_body;
     Bytes m_videoTag;

@@ -24,7 +24,7 @@ WriteResult CMp4Output::WriteMp4Frame(const FrameTick& tick) {
     const CCursorStamp cursor(*m_cursor, tick.picture);
     const std::uint32_t timeMs = FramesToMs(tick.framesWritten, m_nFps);
     m_tag.clear();
-    if (!m_h264.EncodeFrame(tick.picture, timeMs, m_tag)) return {};
+    if (!m_h264.EncodeFrame(tick.picture, m_dirty.Update(tick, cursor.Box()), timeMs, m_tag)) return {};
     const std::uint32_t durationMs = timeMs - std::exchange(m_dwLastVideoMs, timeMs);
 
     const std::lock_guard lock(m_cs);

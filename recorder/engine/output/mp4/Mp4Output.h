@@ -4,6 +4,7 @@
 
 #include "recorder/engine/codec/H264Encoder.h"
 #include "recorder/engine/output/AacSplitter.h"
+#include "recorder/engine/output/DirtyBoxes.h"
 #include "recorder/engine/output/Output.h"
 #include "recorder/engine/output/mp4/Mp4mux.h"
 
@@ -22,6 +23,7 @@ private:
     // The capture thread's.
     int m_nFps = 0;
     CCursorCapture* m_cursor = nullptr;
+    CDirtyBoxes m_dirty;
     CH264Encoder m_h264;
     Bytes m_tag;
     std::uint32_t m_dwLastVideoMs = 0;
