@@ -18,6 +18,7 @@ struct Peer {
 const Peer kUltrafast{"libx264 ultrafast",
                       {"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p"}};
 const Peer kVeryfast{"libx264 veryfast", {"-c:v", "libx264", "-preset", "veryfast", "-pix_fmt", "yuv420p"}};
+const Peer kFlashSv{"flashsv", {"-c:v", "flashsv"}};
 
 struct Row {
     const char* format;
@@ -35,6 +36,14 @@ const Row kRows[] = {
     {"AVI", kAviOwnCodec, "slides", kUltrafast, 0.25},
     {"AVI", kAviOwnCodec, "scrolling", kVeryfast, 0.75},
     {"AVI", kAviOwnCodec, "video", kVeryfast, 0.75},
+    {"MP4", kMp4H264, "still", kVeryfast, 1},
+    {"MP4", kMp4H264, "typing", kVeryfast, 1},
+    {"MP4", kMp4H264, "slides", kVeryfast, 1},
+    {"MP4", kMp4H264, "scrolling", kVeryfast, 1},
+    {"MP4", kMp4H264, "video", kVeryfast, 1, 15},
+    {"FLV H.264", kFlvH264, "video", kVeryfast, 0, 15},
+    {"FLV Screen Video", kFlvScreenVideo, "still", kFlashSv, 0.25},
+    {"FLV Screen Video", kFlvScreenVideo, "typing", kFlashSv, 0.25},
     {"WMV video", kWmvVideo, "still", kUltrafast, 0},
     {"WMV video", kWmvVideo, "typing", kUltrafast, 0},
     {"WMV video", kWmvVideo, "video", kVeryfast, 0, 15},
