@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "shared/Bytes.h"
+#include "shared/Rect.h"
 
 /// Pixels that somebody else owns. Row 0 is the top row of the picture whatever the order in
 /// memory: a bottom-up picture has a negative stride.
@@ -29,8 +30,8 @@ struct FrameView {
     std::uint8_t* At(int x, int y) const { return Row(y) + x * BytesPerPixel(); }
 
     FrameView Flipped() const { return {Row(height - 1), -stride, width, height, depth}; }
-    FrameView Part(int x, int y, int partWidth, int partHeight) const {
-        return {At(x, y), stride, partWidth, partHeight, depth};
+    FrameView Part(const Rect& box) const {
+        return {At(box.left, box.top), stride, box.Width(), box.Height(), depth};
     }
 
     /// From a picture of the same size and depth.

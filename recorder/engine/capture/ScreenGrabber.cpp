@@ -21,10 +21,6 @@ TileRect Snap(const Rect& box, const TileRect& tile) {
         {inside.left / 16 * 16, inside.top / 16 * 16, RoundUp(inside.right, 8), RoundUp(inside.bottom, 8)});
 }
 
-FrameView PartOf(const FrameView& picture, const Rect& box) {
-    return picture.Part(box.left, box.top, box.Width(), box.Height());
-}
-
 }  // namespace
 
 bool CScreenGrabber::Start(const Rect& region) {
@@ -100,9 +96,9 @@ bool CScreenGrabber::CopyPending(Watch& watch, const Rect& visible) {
     if (!box.IsEmpty()) {
         const std::optional<FrameView> fresh = m_screen.Copy(box.Moved(m_rcCapture.left, m_rcCapture.top));
         if (!fresh) return false;
-        const FrameView kept = PartOf(m_picture, box);
+        const FrameView kept = m_picture.Part(box);
         const Rect changed = FindChangedBox(*fresh, kept);
-        PartOf(kept, changed).CopyFrom(PartOf(*fresh, changed));
+        kept.Part(changed).CopyFrom(fresh->Part(changed));
         watch.changed = watch.changed.United(changed.Moved(box.left, box.top));
     }
     watch.pending = {};

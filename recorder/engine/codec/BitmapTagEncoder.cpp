@@ -2,7 +2,8 @@
 
 #include <utility>
 
-#include "recorder/engine/codec/ChangedBoxes.h"
+#include "recorder/engine/capture/ChangedBox.h"
+#include "recorder/engine/codec/BoxMerging.h"
 #include "recorder/engine/codec/JpegEncoder.h"
 #include "recorder/engine/codec/PixelCopy.h"
 #include "shared/ByteWriter.h"
@@ -17,10 +18,6 @@ constexpr int kLargestSide = 0xFFF;
 constexpr int kBlockSizeField = (kBlockSize / 16 - 1) << 12;
 constexpr std::size_t kBodyHeaderBytes = 4;
 constexpr std::size_t kBlockHeaderBytes = 2;
-
-FrameView PartOf(const FrameView& frame, const Rect& box) {
-    return frame.Part(box.left, box.top, box.Width(), box.Height());
-}
 
 /// Text and drawings have long runs of one colour, and JPEG would blur them for no gain.
 bool IsColourful(ByteView argb) {
@@ -105,7 +102,7 @@ void CBitmapTagEncoder::CodeBlocks(const FrameView& frame, std::size_t capacity)
 bool CBitmapTagEncoder::CopyBlockBgr24(const FrameView& frame, Block& block) {
     const Block::State state = std::exchange(block.state, Block::State::Current);
     if (state == Block::State::Current) return false;
-    RegionToBgr24(PartOf(frame, block.box).Flipped(), m_work);
+    RegionToBgr24(frame.Part(block.box).Flipped(), m_work);
     m_work.swap(block.pixels);
     return state == Block::State::Owed || m_work != block.pixels;
 }
@@ -114,8 +111,7 @@ std::vector<Rect> CBitmapTagEncoder::MergeDirtyRects(const FrameView& frame,
                                                      std::span<const TileRect> dirty) {
     std::vector<Rect> boxes;
     for (const TileRect& tile : dirty) {
-        const Rect inside = tile.ToRect().Intersected({0, 0, m_prevFrame.width, m_prevFrame.height});
-        const Rect box = ShrinkToChangedBox(frame, m_prevFrame, inside);
+        const Rect box = ShrinkToChangedBox(frame, tile.ToRect());
         if (box.IsEmpty()) continue;
         Remember(frame, box);
         boxes.push_back(box);
@@ -128,11 +124,16 @@ std::vector<Rect> CBitmapTagEncoder::MergeDirtyRects(const FrameView& frame,
     return boxes;
 }
 
+Rect CBitmapTagEncoder::ShrinkToChangedBox(const FrameView& frame, const Rect& dirty) const {
+    const Rect box = dirty.Intersected({0, 0, m_prevFrame.width, m_prevFrame.height});
+    return FindChangedBox(frame.Part(box), m_prevFrame.Part(box)).Moved(box.left, box.top);
+}
+
 void CBitmapTagEncoder::EncodeRegionBitmap(const FrameView& frame, const Rect& box, int jpegQuality,
                                            Bytes& out) {
     if (m_prevPixels.empty()) return;
     Remember(frame, box);
-    const FrameView region = PartOf(frame, box);
+    const FrameView region = frame.Part(box);
     CopyRegionArgb(region, m_work);
     m_bJpeg = IsColourful(m_work) && CJpegEncoder(jpegQuality).Encode(region, out);
     if (m_bJpeg) return;
@@ -141,5 +142,5 @@ void CBitmapTagEncoder::EncodeRegionBitmap(const FrameView& frame, const Rect& b
 }
 
 void CBitmapTagEncoder::Remember(const FrameView& frame, const Rect& box) {
-    PartOf(m_prevFrame, box).CopyFrom(PartOf(frame, box));
+    m_prevFrame.Part(box).CopyFrom(frame.Part(box));
 }

@@ -45,6 +45,7 @@ private:
     void MarkBlocks(std::span<const Rect> dirty, bool keyFrame);
     void CodeBlocks(const FrameView& frame, std::size_t capacity);
     bool CopyBlockBgr24(const FrameView& frame, Block& block);
+    Rect ShrinkToChangedBox(const FrameView& frame, const Rect& dirty) const;
     void Remember(const FrameView& frame, const Rect& box);
 
     CZStream m_zs;

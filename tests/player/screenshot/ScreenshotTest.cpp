@@ -47,7 +47,7 @@ TEST(JpegFile, ReportsWhatWentWrong) {
     Bytes storage;
     const FrameView tooWide = FrameView::Allocate(storage, 70'000, 1, 24);
     EXPECT_EQ(SaveJpegFile(dir / "a.jpg", tooWide, 75), JpegResult::Failed);
-    EXPECT_EQ(SaveJpegFile("/dev/full", tooWide.Part(0, 0, 64, 1), 75), JpegResult::Failed);
+    EXPECT_EQ(SaveJpegFile("/dev/full", tooWide.Part({0, 0, 64, 1}), 75), JpegResult::Failed);
     EXPECT_EQ(SaveJpegFile(dir / "missing/a.jpg", tooWide, 75), JpegResult::CannotOpen);
 }
 

@@ -77,7 +77,7 @@ TEST(JpegEncoder, SurvivesNoiseAtTheBestQuality) {
 TEST(JpegEncoder, RefusesWhatIsNoPicture) {
     Bytes file;
     EXPECT_FALSE(CJpegEncoder().Encode({.width = 8, .height = 8}, file));
-    EXPECT_FALSE(CJpegEncoder().Encode(CFrame(Noise(8, 8)).Part(0, 0, 8, 0), file));
+    EXPECT_FALSE(CJpegEncoder().Encode(CFrame(Noise(8, 8)).Part({0, 0, 8, 0}), file));
     EXPECT_TRUE(file.empty());
 }
 

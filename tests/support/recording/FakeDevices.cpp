@@ -82,7 +82,7 @@ bool CFakeScreen::TakeChanges(std::vector<Rect>& boxes) {
 std::optional<FrameView> CFakeScreen::Copy(const Rect& box) {
     if (!works || box.Intersected(Bounds()) != box) return std::nullopt;
     copiedPixels += box.Width() * box.Height();
-    return m_pixels.Part(box.left, box.top, box.Width(), box.Height());
+    return m_pixels.Part(box);
 }
 
 void CFakeSound::Advance(double milliseconds) {
