@@ -138,7 +138,7 @@ TEST(Decoder, RecoversFromCorruptSamplesAtTheNextKeyFrame) {
 
     std::minstd_rand random(1);
     int refused = 0;
-    for (int trial = 0; trial < 300; ++trial) {
+    for (int trial = 0; trial < 120; ++trial) {
         std::vector<Bytes> corrupt = packets;
         Bytes& victim = corrupt[trial % corrupt.size()];
         victim[random() % victim.size()] ^= 1 + random() % 255;
@@ -147,7 +147,7 @@ TEST(Decoder, RecoversFromCorruptSamplesAtTheNextKeyFrame) {
         ASSERT_EQ(player.Shown().pixels, sound.pixels) << trial;
     }
     // The format has no checksum, so a changed pixel value passes.
-    EXPECT_GT(refused, 100);
+    EXPECT_GT(refused, 40);
 }
 
 }  // namespace

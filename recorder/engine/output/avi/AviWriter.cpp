@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "shared/Arithmetic.h"
+
 namespace {
 
 constexpr std::uint32_t kVideoChunk = FourCc("00dc");
@@ -12,6 +14,7 @@ constexpr std::uint32_t kKeyFrameFlag = 0x10;
 constexpr std::size_t kNameBytes = 4;
 constexpr std::size_t kChunkHeadBytes = 8;
 constexpr std::size_t kIndexEntryBytes = 16;
+constexpr std::size_t kMostHeldBytes = 4096;
 
 /// Writes a chunk whose contents `fill` writes.
 void WriteChunk(CByteWriter& out, std::string_view name, const auto& fill) {
@@ -56,8 +59,8 @@ bool CAviWriter::Open(const OutputSetup& setup) {
     m_height = setup.height;
     m_fps = setup.fps;
     m_soundFormat = setup.soundFormat;
-    m_movieSize = kNameBytes;
-    CByteWriter(m_index).Text("idx1").U32Le(0);
+    m_taken.movieSize = m_written.movieSize = kNameBytes;
+    m_taken.indexSize = m_written.indexSize = CByteWriter(m_index).Text("idx1").U32Le(0).Size();
 
     m_file = setup.files.Create(setup.path);
     if (!m_file) return false;
@@ -67,50 +70,62 @@ bool CAviWriter::Open(const OutputSetup& setup) {
 }
 
 WriteStatus CAviWriter::WriteVideo(ByteView data, int count, bool keyFrame) {
-    const WriteStatus status = WriteChunks({kVideoChunk, data, keyFrame}, count);
+    const WriteStatus status = TakeChunks({kVideoChunk, data, keyFrame}, count);
     if (status != WriteStatus::Written) return status;
-    const std::uint32_t before = std::exchange(m_videoPosition, m_videoPosition + count);
-    const bool headerIsDue = before == 0 || before / m_fps != m_videoPosition / m_fps;
-    return !headerIsDue || UpdateHeader() ? WriteStatus::Written : WriteStatus::Failed;
+    const std::uint32_t before = std::exchange(m_taken.videoPosition, m_taken.videoPosition + count);
+    const bool newSecond = before == 0 || before / m_fps != m_taken.videoPosition / m_fps;
+    const bool written = newSecond ? Flush() && UpdateHeader() : m_held.size() <= kMostHeldBytes || Flush();
+    return written ? WriteStatus::Written : WriteStatus::Failed;
 }
 
 WriteStatus CAviWriter::WriteAudio(ByteView data) {
-    const WriteStatus status = WriteChunks({kSoundChunk, data, true}, 1);
-    if (status == WriteStatus::Written) m_soundBytes += data.size();
-    return status;
+    const WriteStatus status = TakeChunks({kSoundChunk, data, true}, 1);
+    if (status != WriteStatus::Written) return status;
+    m_taken.soundBytes += data.size();
+    return m_held.size() <= kMostHeldBytes || Flush() ? WriteStatus::Written : WriteStatus::Failed;
 }
 
 bool CAviWriter::Close() {
     if (!m_file) return true;
+    const bool flushed = Flush();
     CByteWriter(m_index).PatchU32Le(kNameBytes, m_index.size() - kChunkHeadBytes);
     m_indexed = m_file->Write(m_index);
     const bool described = UpdateHeader();
-    return std::exchange(m_file, nullptr)->Close() && m_indexed && described;
+    return std::exchange(m_file, nullptr)->Close() && flushed && m_indexed && described;
 }
 
-WriteStatus CAviWriter::WriteChunks(const Chunk& first, int count) {
+WriteStatus CAviWriter::TakeChunks(const Chunk& first, int count) {
     if (!m_file) return WriteStatus::Failed;
-    m_buffer.clear();
-    CByteWriter out(m_buffer);
-    const std::size_t firstSize =
-        out.U32Le(first.id).U32Le(first.data.size()).Append(first.data).Zeros(first.data.size() % 2).Size();
-    for (int i = 1; i < count; ++i) out.U32Le(first.id).U32Le(0);
-
-    const std::uint64_t finishedSize =
-        m_file->Size() + m_buffer.size() + m_index.size() + count * kIndexEntryBytes;
+    const std::size_t added =
+        RoundUp<std::size_t>(first.data.size(), 2) + count * (kChunkHeadBytes + kIndexEntryBytes);
+    const std::uint64_t finishedSize = m_file->Size() + m_held.size() + m_index.size() + added;
     if (finishedSize > kSizeLimit) return WriteStatus::Full;
-    if (!m_file->Reserve(finishedSize) || !m_file->Write(m_buffer)) return WriteStatus::Failed;
+    if (!m_file->Reserve(finishedSize)) return WriteStatus::Failed;
 
-    CByteWriter index(m_index);
-    index.U32Le(first.id)
-        .U32Le(first.keyFrame ? kKeyFrameFlag : 0)
-        .U32Le(m_movieSize)
-        .U32Le(first.data.size());
-    for (std::size_t at = firstSize; at < m_buffer.size(); at += kChunkHeadBytes) {
-        index.U32Le(first.id).U32Le(0).U32Le(m_movieSize + at).U32Le(0);
-    }
-    m_movieSize += m_buffer.size();
+    Hold(first);
+    for (int i = 1; i < count; ++i) Hold({first.id, {}, false});
     return WriteStatus::Written;
+}
+
+void CAviWriter::Hold(const Chunk& chunk) {
+    const std::size_t size = chunk.data.size();
+    CByteWriter(m_held).U32Le(chunk.id).U32Le(size).Append(chunk.data).Zeros(size % 2);
+    CByteWriter(m_index)
+        .U32Le(chunk.id)
+        .U32Le(chunk.keyFrame ? kKeyFrameFlag : 0)
+        .U32Le(m_taken.movieSize)
+        .U32Le(size);
+    m_taken.movieSize = m_written.movieSize + m_held.size();
+    m_taken.indexSize = m_index.size();
+}
+
+/// What cannot be written is forgotten, so that the header and the index describe the file as it is.
+bool CAviWriter::Flush() {
+    const bool written = m_file->Write(m_held);
+    m_held.clear();
+    m_taken = m_written = written ? m_taken : m_written;
+    m_index.resize(m_written.indexSize);
+    return written;
 }
 
 bool CAviWriter::UpdateHeader() {
@@ -127,7 +142,7 @@ void CAviWriter::BuildHeader() {
         WriteList(out, "strl", [&] { BuildVideoStream(out); });
         WriteList(out, "strl", [&] { BuildSoundStream(out); });
     });
-    out.Text("LIST").U32Le(m_movieSize).Text("movi");
+    out.Text("LIST").U32Le(m_written.movieSize).Text("movi");
     out.PatchU32Le(kNameBytes, std::max<std::uint64_t>(m_file->Size(), out.Size()) - kChunkHeadBytes);
 }
 
@@ -135,7 +150,10 @@ void CAviWriter::BuildMainHeader(CByteWriter& out) const {
     constexpr int kLeadingFrames = 0, kStreams = 2;
     WriteChunk(out, "avih", [&] {
         out.U32Le(1'000'000 / m_fps).Zeros(8);  // No greatest data rate, no padding.
-        out.U32Le(m_indexed ? kHasIndexFlag : 0).U32Le(m_videoPosition).U32Le(kLeadingFrames).U32Le(kStreams);
+        out.U32Le(m_indexed ? kHasIndexFlag : 0)
+            .U32Le(m_written.videoPosition)
+            .U32Le(kLeadingFrames)
+            .U32Le(kStreams);
         out.U32Le(ImageSize()).U32Le(m_width).U32Le(m_height).Zeros(16);
     });
 }
@@ -145,7 +163,7 @@ void CAviWriter::BuildVideoStream(CByteWriter& out) const {
     WriteStreamHeader(out, {.type = FourCc("vids"),
                             .handler = kCodec,
                             .rate = m_fps,
-                            .length = m_videoPosition,
+                            .length = m_written.videoPosition,
                             .bufferSize = ImageSize(),
                             .width = m_width,
                             .height = m_height});
@@ -159,7 +177,7 @@ void CAviWriter::BuildSoundStream(CByteWriter& out) const {
     WriteStreamHeader(out, {.type = FourCc("auds"),
                             .handler = SoundFormat::kMp3FormatTag,
                             .rate = m_soundFormat.byteRate,
-                            .length = m_soundBytes,
+                            .length = m_written.soundBytes,
                             .bufferSize = static_cast<std::uint32_t>(m_soundFormat.byteRate),
                             .sampleSize = 1});
     WriteChunk(out, "strf", [&] { m_soundFormat.Write(out); });

@@ -23,7 +23,17 @@ private:
         bool keyFrame;
     };
 
-    WriteStatus WriteChunks(const Chunk& first, int count);
+    struct Totals {
+        std::uint32_t videoPosition = 0;
+        std::uint32_t soundBytes = 0;
+        /// Of the "movi" list, counted from its name as index entries count.
+        std::uint32_t movieSize = 0;
+        std::size_t indexSize = 0;
+    };
+
+    WriteStatus TakeChunks(const Chunk& first, int count);
+    void Hold(const Chunk& chunk);
+    bool Flush();
     bool UpdateHeader();
     void BuildHeader();
     void BuildMainHeader(CByteWriter& out) const;
@@ -37,10 +47,11 @@ private:
     int m_fps = 0;
     SoundFormat m_soundFormat;
 
-    std::uint32_t m_videoPosition = 0;
-    std::uint32_t m_soundBytes = 0;
-    /// Of the "movi" list, counted from its name as index entries count.
-    std::uint32_t m_movieSize = 0;
+    /// Small chunks wait here for up to a second: a write for each costs more than coding a still screen.
+    Bytes m_held;
+    /// With and without what is held.
+    Totals m_taken;
+    Totals m_written;
     /// The finished "idx1" chunk that Close appends.
     Bytes m_index;
     bool m_indexed = false;
