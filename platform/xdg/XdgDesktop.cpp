@@ -7,6 +7,7 @@
 
 #include "platform/xdg/DesktopEntryFile.h"
 #include "shared/Profile.h"
+#include "shared/QtText.h"
 #include "shared/Text.h"
 
 namespace {
@@ -33,20 +34,16 @@ std::string SchemeType(std::string_view scheme) {
     return "x-scheme-handler/" + ToLowerAscii(scheme);
 }
 
-QString ToQString(std::string_view text) {
-    return QString::fromUtf8(text.data(), std::ssize(text));
-}
-
 }  // namespace
 
 bool CXdgDesktop::Open(std::string_view address) {
-    const QString text = ToQString(address);
+    const QString text = ToQt(address);
     const QUrl url = address.starts_with('/') ? QUrl::fromLocalFile(text) : QUrl::fromUserInput(text);
     return url.isValid() && QDesktopServices::openUrl(url);
 }
 
 bool CXdgDesktop::OpenWebLink(std::string_view address) {
-    const QUrl url(ToQString(address));
+    const QUrl url(ToQt(address));
     const bool isWebPage = url.scheme() == "http" || url.scheme() == "https";
     return url.isValid() && isWebPage && !url.host().isEmpty() && QDesktopServices::openUrl(url);
 }

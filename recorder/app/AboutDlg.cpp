@@ -5,9 +5,9 @@
 
 #include "recorder/app/Makers.h"
 #include "recorder/app/PlayerLauncher.h"
-#include "recorder/app/QtText.h"
 #include "recorder/app/controls/Look.h"
 #include "recorder/res/Icons.h"
+#include "shared/QtText.h"
 #include "shared/widgets/LinkStatic.h"
 
 namespace {

@@ -4,30 +4,20 @@
 #include <QBoxLayout>
 #include <QCloseEvent>
 #include <QMessageBox>
-#include <QSocketNotifier>
 #include <QStandardPaths>
 
 #include "recorder/app/AboutDlg.h"
 #include "recorder/app/PlayerLauncher.h"
-#include "recorder/app/QtText.h"
 #include "recorder/app/RecorderPrompts.h"
 #include "recorder/app/info/InfoBarDlg.h"
 #include "recorder/app/settings/SettingsDlg.h"
 #include "recorder/engine/OutputFactory.h"
+#include "shared/QtText.h"
 
 namespace {
 
-constexpr std::pair<int, RecorderCommand> kHotKeys[] = {
-    {8, RecorderCommand::Start},
-    {9, RecorderCommand::Pause},
-    {10, RecorderCommand::Stop},
-    {11, RecorderCommand::ScreenPen},
-};
-
 std::filesystem::path DefaultOutputFolder() {
-    return std::filesystem::path(
-               QStandardPaths::writableLocation(QStandardPaths::MoviesLocation).toStdString()) /
-           "Screen";
+    return QStandardPaths::writableLocation(QStandardPaths::MoviesLocation).toStdString() + "/Screen";
 }
 
 }  // namespace
@@ -45,7 +35,8 @@ CRecorderDlg::CRecorderDlg(const RecorderHost& host)
                [this] { QMetaObject::invokeMethod(this, &CRecorderDlg::OnWaveInData, Qt::QueuedConnection); },
            .callStop =
                [this] { QMetaObject::invokeMethod(this, &CRecorderDlg::OnStop, Qt::QueuedConnection); }}),
-      m_panel(new CRecorderPanel(this)) {
+      m_panel(new CRecorderPanel(this)),
+      m_hotKeys(host.hotKeys) {
     setWindowTitle("墨鹭影记5 ");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins({});
@@ -54,7 +45,6 @@ CRecorderDlg::CRecorderDlg(const RecorderHost& host)
     layout->addWidget(m_panel);
 
     ConnectCommands();
-    RegisterHotKeys();
     m_trayIcon.setVisible(!m_settings.hideTray);
     CreateInfoBar();
 
@@ -92,7 +82,7 @@ void CRecorderDlg::OnCommand(RecorderCommand command) {
 
 void CRecorderDlg::BringForward() {
     // The pen's canvas would hide it.
-    if (m_dlgPen.isVisible()) m_dlgPen.SetPenMode(false);
+    m_dlgPen.StopDrawing();
     showNormal();
     raise();
     QWidget* box = QApplication::activeModalWidget();
@@ -104,29 +94,13 @@ void CRecorderDlg::ConnectCommands() {
     connect(m_panel, &CRecorderPanel::FormatChosen, this, &CRecorderDlg::OnSelChangeFormat);
     connect(&m_elapsedTimer, &QTimer::timeout, this,
             [this] { m_panel->ShowElapsedTime(m_session.ElapsedSeconds()); });
+    // Queued, because a command may show a box, and keys must still be read meanwhile.
+    connect(&m_hotKeys, &CHotKeyCommands::Commanded, this, &CRecorderDlg::OnCommand, Qt::QueuedConnection);
     connect(&m_trayIcon, &CTrayIcon::Commanded, this, &CRecorderDlg::OnCommand);
     connect(&m_trayIcon, &CTrayIcon::DoubleClicked, this, &CRecorderDlg::BringForward);
     // The system menu is the window manager's, so our item in it opens with a right click instead.
     addAction("关于 墨鹭影记(&A)...", this, &CRecorderDlg::OnAbout);
     setContextMenuPolicy(Qt::ActionsContextMenu);
-}
-
-void CRecorderDlg::RegisterHotKeys() {
-    for (const auto& [key, command] : kHotKeys) m_host.hotKeys.RegisterHotKey(key);
-    auto* notifier = new QSocketNotifier(m_host.hotKeys.Descriptor(), QSocketNotifier::Read, this);
-    connect(notifier, &QSocketNotifier::activated, this, [this] {
-        // Queued, because a command may show a box, and keys must still be read meanwhile.
-        for (const int key : m_host.hotKeys.TakePressed()) {
-            QMetaObject::invokeMethod(
-                this, [this, key] { OnHotKey(key); }, Qt::QueuedConnection);
-        }
-    });
-}
-
-void CRecorderDlg::OnHotKey(int functionKey) {
-    for (const auto& [key, command] : kHotKeys) {
-        if (key == functionKey) OnCommand(command);
-    }
 }
 
 void CRecorderDlg::OnStart() {

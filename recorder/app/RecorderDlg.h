@@ -5,7 +5,7 @@
 #include <QTimer>
 
 #include "platform/Desktop.h"
-#include "platform/HotKeys.h"
+#include "recorder/app/HotKeyCommands.h"
 #include "recorder/app/Makers.h"
 #include "recorder/app/OutputName.h"
 #include "recorder/app/RecorderPanel.h"
@@ -39,8 +39,6 @@ public:
 
 private:
     void ConnectCommands();
-    void RegisterHotKeys();
-    void OnHotKey(int functionKey);
 
     void OnStart();
     void OnPause();
@@ -72,6 +70,7 @@ private:
     CRecordingSession m_session;
 
     CRecorderPanel* m_panel;
+    CHotKeyCommands m_hotKeys;
     CTrayIcon m_trayIcon;
     CScreenPenDlg m_dlgPen;
     QPointer<QWidget> m_dlgInfoBar;

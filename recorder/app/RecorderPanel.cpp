@@ -8,11 +8,11 @@
 #include <QProgressBar>
 #include <QToolButton>
 
-#include "recorder/app/QtText.h"
 #include "recorder/app/controls/ColorComboBox.h"
 #include "recorder/app/controls/Look.h"
 #include "recorder/engine/FormatList.h"
 #include "recorder/engine/RecordingState.h"
+#include "shared/QtText.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
-#include "recorder/app/QtText.h"
 #include "shared/Arithmetic.h"
+#include "shared/QtText.h"
 
 namespace {
 

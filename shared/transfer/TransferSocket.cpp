@@ -5,6 +5,7 @@
 
 #include "shared/Arithmetic.h"
 #include "shared/CodePage.h"
+#include "shared/QtText.h"
 #include "shared/transfer/UploadRecord.h"
 
 namespace {
@@ -47,7 +48,7 @@ bool CTransferSocket::Start(std::string_view address, std::string_view bodyOrFil
     if (!target) return false;
     if (target->path) return Connect(*target, GetRequest(*target, "Referer: localhost\r\n", bodyOrFile));
     Close();
-    m_uploadFile.setFileName(QString::fromUtf8(bodyOrFile.data(), std::ssize(bodyOrFile)));
+    m_uploadFile.setFileName(ToQt(bodyOrFile));
     return Connect(*target, {});
 }
 

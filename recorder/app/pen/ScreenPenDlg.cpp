@@ -47,15 +47,20 @@ CScreenPenDlg::CScreenPenDlg() : QFrame(nullptr, kUnmanagedWindow) {
     connect(m_penButton, &QToolButton::clicked, this, &CScreenPenDlg::OnTogglePen);
     connect(AddButton(*row, Icon::Close, "关闭"), &QToolButton::clicked, this, &QWidget::hide);
 
+    m_canvas.installEventFilter(this);
     m_repaintDelay.setSingleShot(true);
     connect(&m_repaintDelay, &QTimer::timeout, this, &CScreenPenDlg::UpdateCanvas);
     const QRect monitor = screen()->geometry();
     move(monitor.x() + monitor.width() / 2, monitor.y());
 }
 
-void CScreenPenDlg::SetPenMode(bool drawing) {
-    m_bPenMode = drawing;
+void CScreenPenDlg::OnTogglePen() {
+    m_bPenMode = !m_bPenMode;
     UpdateCanvas();
+}
+
+void CScreenPenDlg::StopDrawing() {
+    if (m_bPenMode && isVisible()) OnTogglePen();
 }
 
 void CScreenPenDlg::UpdateCanvas() {
@@ -65,6 +70,18 @@ void CScreenPenDlg::UpdateCanvas() {
     if (!m_canvas.isVisible()) m_canvas.Cover();
     raise();
     activateWindow();
+}
+
+bool CScreenPenDlg::event(QEvent* event) {
+    // A message box would wait for its answer behind the canvas.
+    if (event->type() == QEvent::WindowBlocked) StopDrawing();
+    return QFrame::event(event);
+}
+
+bool CScreenPenDlg::eventFilter(QObject*, QEvent* event) {
+    // No window manager gives us the keyboard back when another window has taken it, and Esc needs it.
+    if (event->type() == QEvent::MouseButtonPress) activateWindow();
+    return false;
 }
 
 void CScreenPenDlg::showEvent(QShowEvent*) {

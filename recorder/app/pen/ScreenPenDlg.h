@@ -14,10 +14,13 @@ class CScreenPenDlg : public QFrame {
 public:
     CScreenPenDlg();
 
-    void OnTogglePen() { SetPenMode(!m_bPenMode); }
-    void SetPenMode(bool drawing);
+    void OnTogglePen();
+    /// Goes to pointing mode if the canvas is up, so that other windows can be seen.
+    void StopDrawing();
 
 protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* canvas, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

@@ -8,11 +8,11 @@
 
 #include "platform/Desktop.h"
 #include "platform/Sound.h"
-#include "recorder/app/QtText.h"
 #include "recorder/app/RecorderPrompts.h"
 #include "recorder/app/RecorderSettings.h"
 #include "recorder/app/controls/Look.h"
 #include "recorder/engine/sound/SoundFormat.h"
+#include "shared/QtText.h"
 
 CSoundGroup::CSoundGroup(const RecorderSettings& settings, CSoundSystem& sound, CDesktop& desktop)
     : m_sound(sound),

@@ -69,6 +69,16 @@ protected:
         EXPECT_TRUE(WaitUntil([&] { return DurationSeconds(file) >= wanted; }));
     }
 
+    /// F11, and a line from x = 50 to 250 as soon as the pen is ready for it.
+    static void DrawLine(int y) {
+        PressKey("F11");
+        EXPECT_TRUE(WaitUntil([y] {
+            Drag(50, y, 250, y);
+            return Screenshot().Crop({0, y - 10, 300, 20}).Count(kPenRed) >= 400;
+        }));
+        MoveMouse(600, 600);
+    }
+
     /// A tray in the top left corner, where its first icon is.
     void StartTray() {
         m_tray.emplace(Command{"trayer", "--edge", "top", "--align", "left", "--widthtype", "pixel",
@@ -108,13 +118,7 @@ TEST_F(OrvexDesktop, RecordsAPickedRegionWithThePensLineAndStopsFromTheTray) {
     ASSERT_TRUE(AnswerBox(kSettingsTitle));
     ASSERT_TRUE(m_orvex.Start());
 
-    PressKey("F11");
-    EXPECT_TRUE(WaitUntil([] {
-        return Execute({"xdotool", "getwindowfocus", "getwindowname"}).out == "屏幕画笔\n";
-    }));
-    Drag(50, 150, 250, 150);
-    MoveMouse(600, 600);
-    EXPECT_TRUE(WaitUntil([&] { return Screenshot().Crop(kRegion).Count(kPenRed) >= 400; }));
+    DrawLine(150);
     EXPECT_GT(Screenshot().Count(kRingGreen), 0);
     WaitForMoreRecording(1);
     PressKey("F9");
@@ -131,6 +135,24 @@ TEST_F(OrvexDesktop, RecordsAPickedRegionWithThePensLineAndStopsFromTheTray) {
     EXPECT_EQ(recorded.Count(kRingGreen, 100), 0);
     PressKey("F11");
     EXPECT_TRUE(WaitForNoWindow(kPenTitle));
+}
+
+TEST_F(OrvexDesktop, ThePenMakesWayForABoxAndKeepsNoOldLines) {
+    m_orvex.Profile().WriteProfileInt("Ravlin", "tip", 0);
+    Launch();
+    DrawLine(150);
+    PressKey("F8");
+    EXPECT_TRUE(WaitUntil([] { return Screenshot().Count(kPenRed) == 0; }));
+    ASSERT_TRUE(AnswerBox(kConfirmTitle, "Escape"));
+
+    const Area strip = WindowArea(FindWindow(kPenTitle).value_or(0));
+    Drag(strip.x + 10, strip.y + 10, 510, 410);
+    EXPECT_TRUE(WaitUntil([] { return WindowArea(FindWindow(kPenTitle).value_or(0)).y == 400; }));
+    DrawLine(300);
+    EXPECT_EQ(Screenshot().Crop({0, 0, 400, 200}).Count(kPenRed), 0);
+    PressKey("Escape");
+    EXPECT_TRUE(WaitForNoWindow(kPenTitle));
+    EXPECT_EQ(Screenshot().Count(kPenRed), 0);
 }
 
 TEST_F(OrvexDesktop, RecordsTheChosenSoundSources) {
