@@ -7,40 +7,31 @@ package aswf_fla {
     internal final class JpegCells {
         private const cell:Rectangle = new Rectangle();
         private var drawing:BitmapData;
-        private var gJpegw:int;
-        private var gJpegx:int = 0;
+        private var strip:StripHeader;
+        private var gJpegx:int;
         private var gJpegy:int = 0;
 
-        public function JpegCells(camera:TimelineCamera, left:int, width:int) {
-            gJpegw = width;
-            if (width == 0) return;
-            drawing = new BitmapData(width, TimelineCamera.STRIP_HEIGHT, true);
-            camera.drawBitmaps(drawing, left);
-            // The next strip's outline starts right behind the cells.
-            camera.redrawLastColumn(drawing, left);
+        public function JpegCells(drawing:BitmapData, strip:StripHeader) {
+            this.drawing = drawing;
+            this.strip = strip;
+            gJpegx = strip.jpegLeft;
         }
 
-        /** Paints the top-left width x height pixels of the next cell; false when there is none. */
-        public function copyNext(target:BitmapData, to:Point, width:int, height:int):Boolean {
-            if (!drawing) return false;
+        /** Paints the top-left width x height pixels of the next cell. */
+        public function copyNext(target:BitmapData, to:Point, width:int, height:int):void {
             cell.x = gJpegx;
             cell.y = gJpegy;
             cell.width = width;
             cell.height = height;
             target.copyPixels(drawing, cell, to);
             skip();
-            return true;
         }
 
         public function skip():void {
             gJpegx += ScreenDecoder.MACROBLOCK;
-            if (gJpegx < gJpegw) return;
-            gJpegx = 0;
+            if (gJpegx < strip.right) return;
+            gJpegx = strip.jpegLeft;
             gJpegy += ScreenDecoder.MACROBLOCK;
-        }
-
-        public function dispose():void {
-            if (drawing) drawing.dispose();
         }
     }
 }

@@ -57,7 +57,7 @@ package aswf_fla {
                     const height:int = Math.min(region.height - y, MACROBLOCK);
                     if ((code & KIND_BITS) == JPEG) {
                         hadJpeg = true;
-                        if (!paintCell(code, cells, width, height)) return false;
+                        paintCell(code, cells, width, height);
                     } else if (!paintBlocks(code, pixels, CHECKBLOCKSIZE(width, height))) {
                         return false;
                     }
@@ -68,13 +68,12 @@ package aswf_fla {
             return true;
         }
 
-        private function paintCell(code:int, cells:JpegCells, width:int, height:int):Boolean {
+        private function paintCell(code:int, cells:JpegCells, width:int, height:int):void {
             const blocks:int = CHECKBLOCKSIZE(width, height);
-            if (!cells.copyNext(bmp, placeOf(0), width, height)) return false;
+            cells.copyNext(bmp, placeOf(0), width, height);
             for (var i:int = 0; i < blocks; ++i) {
                 if (code & INTO_CACHE >> i) cache.AddBlock(bmp, placeOf(i));
             }
-            return true;
         }
 
         private function paintBlocks(code:int, pixels:ByteArray, blocks:int):Boolean {

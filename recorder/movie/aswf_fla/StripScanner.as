@@ -3,31 +3,19 @@ package aswf_fla {
     import flash.geom.Rectangle;
     import flash.utils.ByteArray;
 
-    /**
-     * Walks along the strips, which lie side by side in the order of their frames, and hands each to the
-     * decoder. A strip is a lossless bitmap in an outline, then perhaps a JPEG bitmap. The outline's
-     * colour gives the widths of the two.
-     */
+    /** Walks along the strips, which lie side by side in the order of their frames, and has them decoded. */
     internal final class StripScanner {
-        // Holds the lossless bitmap of the largest capture.
-        private static const SCRATCH_WIDTH:int = 600;
-        // Between the picture and the first strip, and on each side of a lossless bitmap.
-        private static const MARGIN:int = 2;
-        private static const HEADER_BLUE:int = 177;
+        private static const MARGIN:int = StripHeader.MARGIN;
+        // One drawing of the timeline serves all strips that start within so many pixels.
+        private static const PASS_WIDTH:int = 600;
         private static const MAX_REGIONS:int = 16;
 
-        // One drawing of the timeline serves every strip that fits into it.
-        private const bmpD:BitmapData = new BitmapData(SCRATCH_WIDTH, TimelineCamera.STRIP_HEIGHT, true);
-        private const headers:BitmapData = new BitmapData(SCRATCH_WIDTH, 1, true);
+        private const headers:BitmapData = new BitmapData(PASS_WIDTH, 1, true);
         private var camera:TimelineCamera;
         private var decoder:ScreenDecoder;
         private var firstStrip:int;
         /** The translation that brings the next strip to x = 0. */
         private var frampos:int;
-        /** Where its lossless bitmap starts in bmpD. */
-        private var clipx:int;
-        private var gBmpw:int;
-        private var gJpegw:int;
 
         public function StripScanner(camera:TimelineCamera, decoder:ScreenDecoder, pictureWidth:int) {
             this.camera = camera;
@@ -42,62 +30,64 @@ package aswf_fla {
 
         /** Decodes every strip that has come onto the timeline since the last call. */
         public function readStrips():void {
-            while (drawStrips() && readDrawnStrips()) {}
+            while (readPass()) {}
         }
 
-        /** Draws the timeline from the next strip on; false when there is none. */
-        private function drawStrips():Boolean {
-            clipx = MARGIN;
-            camera.drawLines(headers, -frampos, 0);
-            if (!readHeader() || !fitsDrawing()) return false;
-            camera.drawBitmaps(bmpD, -frampos);
-            return true;
-        }
+        /** True when more strips may lie beyond the pass. */
+        private function readPass():Boolean {
+            const left:int = -frampos;
+            const strips:Array = findStrips(left);
+            if (strips.length == 0) return false;
+            const width:int = strips[strips.length - 1].right;
+            var more:Boolean = width + MARGIN >= PASS_WIDTH;
 
-        /** True when more strips may lie beyond the drawing. */
-        private function readDrawnStrips():Boolean {
-            while (readStrip()) {
-                const stripWidth:int = gBmpw + 2 * MARGIN + gJpegw;
-                frampos -= stripWidth;
-                clipx += stripWidth;
-                if (clipx >= SCRATCH_WIDTH) return true;
-                if (!readHeader()) return false;
-                if (!fitsDrawing()) return true;
+            // A drawing costs by the size of its bitmap, however it is clipped, and most strips are narrow.
+            const bmpD:BitmapData = new BitmapData(width, TimelineCamera.STRIP_HEIGHT, true);
+            camera.drawBitmaps(bmpD, left);
+            for each (var strip:StripHeader in strips) {
+                // The next strip's outline starts right behind the JPEG cells.
+                if (strip.gJpegw > 0 && (more || strip.right < width)) camera.redrawColumn(bmpD, left, strip.right - 1);
+                if (!readStrip(bmpD, strip)) {
+                    more = false;
+                    break;
+                }
+                frampos = -(left + strip.right);
             }
-            return false;
+            bmpD.dispose();
+            return more;
         }
 
-        private function readHeader():Boolean {
-            const colour:int = TimelineCamera.lineColour(headers, clipx);
-            gBmpw = (colour >> 16 & 0xFF) * ScreenDecoder.BLOCK;
-            gJpegw = (colour >> 8 & 0xFF) * ScreenDecoder.MACROBLOCK;
-            return (colour & 0xFF) == HEADER_BLUE;
+        private function findStrips(left:int):Array {
+            camera.drawLines(headers, left, 0);
+            const strips:Array = [];
+            for (var clipx:int = MARGIN; clipx < PASS_WIDTH; clipx = strip.right + MARGIN) {
+                var strip:StripHeader = StripHeader.fromColour(TimelineCamera.lineColour(headers, clipx), clipx);
+                if (!strip) break;
+                strips.push(strip);
+            }
+            return strips;
         }
 
-        private function fitsDrawing():Boolean {
-            return clipx + gBmpw <= SCRATCH_WIDTH;
-        }
-
-        private function readStrip():Boolean {
-            const pixels:ByteArray = bmpD.getPixels(new Rectangle(clipx, MARGIN, gBmpw, bitmapRows()));
-            const cells:JpegCells = new JpegCells(camera, gBmpw + 2 * MARGIN - frampos, gJpegw);
+        private function readStrip(bmpD:BitmapData, strip:StripHeader):Boolean {
+            const rows:int = outlineHeight(bmpD, strip.clipx - MARGIN) - 2 * MARGIN;
+            const pixels:ByteArray = bmpD.getPixels(new Rectangle(strip.clipx, MARGIN, strip.gBmpw, rows));
+            const cells:JpegCells = new JpegCells(bmpD, strip);
             pixels.position = 0;
             var regions:int = 0;
             while (regions < MAX_REGIONS && decoder.OnData(pixels, cells)) ++regions;
-            cells.dispose();
             return regions > 0;
         }
 
-        /** Found by halving, from where the left side of the outline ends. */
-        private function bitmapRows():int {
+        /** Finds by halving where the left side of an outline ends. */
+        private static function outlineHeight(bmpD:BitmapData, x:int):int {
             var inside:int = 0;
             var outside:int = bmpD.height;
             while (outside - inside > 1) {
                 const row:int = (inside + outside) / 2;
-                if (bmpD.getPixel32(clipx - MARGIN, row) >>> 24 != 0) inside = row;
+                if (bmpD.getPixel32(x, row) >>> 24 != 0) inside = row;
                 else outside = row;
             }
-            return outside - 2 * MARGIN;
+            return outside;
         }
     }
 }

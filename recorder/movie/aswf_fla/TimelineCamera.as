@@ -24,18 +24,18 @@ package aswf_fla {
         private static const MAGNIFICATION:int = 32;
         private static const blendm:String = BlendMode.NORMAL;
 
-        // A drawing costs by the size of its bitmap, however it is clipped.
         private const markerPixel:BitmapData = new BitmapData(1, 1, true);
         private var timeline:DisplayObjectContainer;
         private var lineShift:Number = 0;
 
         public function TimelineCamera(timeline:DisplayObjectContainer) {
             this.timeline = timeline;
-            // Some players draw only within the timeline's bounds, and the size marker lies outside its own.
-            const corner:Shape = new Shape();
-            corner.graphics.beginFill(0, 0);
-            corner.graphics.drawRect(-2, -2, 1, 1);
-            timeline.addChildAt(corner, 0);
+            // Some players draw only within the timeline's bounds. These leave out the size marker and
+            // the outer half of every line, so an unseen post widens them.
+            const post:Shape = new Shape();
+            post.graphics.beginFill(0, 0);
+            post.graphics.drawRect(-2, -2, 1, STRIP_HEIGHT + 2);
+            timeline.addChildAt(post, 0);
         }
 
         /** The colour of a pixel that a line covers wholly, else NO_LINE. */
@@ -65,14 +65,14 @@ package aswf_fla {
             draw(target, new Matrix(1, 0, 0, 1, -left, 0));
         }
 
-        /** Mends the last column of such a drawing, half of which a line just behind it may have covered. */
-        public function redrawLastColumn(target:BitmapData, left:int):void {
+        /** Mends a column of such a drawing, half of which a line just behind it may have covered. */
+        public function redrawColumn(target:BitmapData, left:int, x:int):void {
             if (lineShift == 0) return;
             // Magnified, the sliver just left of the column's middle is a whole pixel and free of the line.
-            const middle:Number = left + target.width - 0.5;
+            const middle:Number = left + x + 0.5;
             const column:BitmapData = new BitmapData(1, target.height, true);
             draw(column, new Matrix(MAGNIFICATION, 0, 0, 1, 1 - middle * MAGNIFICATION, 0));
-            target.copyPixels(column, column.rect, new Point(target.width - 1, 0));
+            target.copyPixels(column, column.rect, new Point(x, 0));
             column.dispose();
         }
 
