@@ -44,6 +44,8 @@ const Row kRows[] = {
     {"FLV H.264", kFlvH264, "video", kVeryfast, 0, 15},
     {"FLV Screen Video", kFlvScreenVideo, "still", kFlashSv, 0.25},
     {"FLV Screen Video", kFlvScreenVideo, "typing", kFlashSv, 0.25},
+    {"SWF own codec", kSwfOwnCodec, "typing", kUltrafast, 0.25},
+    {"SWF pictures", kSwfPictures, "typing", kUltrafast, 0},
     {"WMV video", kWmvVideo, "still", kUltrafast, 0},
     {"WMV video", kWmvVideo, "typing", kUltrafast, 0},
     {"WMV video", kWmvVideo, "video", kVeryfast, 0, 15},
@@ -91,7 +93,8 @@ bool Measure(const Row& row, std::chrono::seconds time) {
                 oursShare, peerShare, oursShare / peerShare);
     if (row.target > 0) std::printf("%.2f ", row.target);
     std::printf("| %.0f / %.0f | ", oursMib, peerMib);
-    if (const double pictures = std::atof(Probe(file, "stream=nb_read_packets").c_str()); pictures > 0)
+    if (const double pictures = std::atof(Probe(file, "stream=nb_read_packets").c_str());
+        pictures > 0 && seconds > 0)
         std::printf("%.1f ", pictures / seconds);
     std::printf("| %.1f |\n",
                 static_cast<double>(file_size(file)) / 1024 / static_cast<double>((time + kWarmUp).count()));
