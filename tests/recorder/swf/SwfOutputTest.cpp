@@ -155,6 +155,7 @@ TEST_P(SwfVariant, SoundLastsAsLongAsTheFramesAtAnySpeedOfItsClock) {
     SwfRecording recording(GetParam(), 320, 240, /*sound=*/true);
     for (const double speed : {1.0, 0.7, 1.6}) {
         recording.recorder.soundSpeed = speed;
+        recording.recorder.screen.Show(Photograph({0, 0, static_cast<int>(50 * speed), 40}));
         recording.recorder.Run(20s);
     }
     const RecordingSummary summary = recording.Stop();

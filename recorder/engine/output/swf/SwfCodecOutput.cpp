@@ -11,17 +11,9 @@ constexpr Point kSizeMarkerPlace{15, kMarkerRow};
 constexpr int kSizeMarkerBits = 12;
 constexpr int kStripGap = 2;
 
-// A black pixel where the next region would start; the shortest strips get a whole group.
-constexpr std::uint8_t kStripEnd[SwfStripLayout::kGroupPixels * 4] = {0xFF};
-constexpr int kShortStripGroups = 16;
-
+constexpr int kPixelBytes = 4;
+constexpr std::uint8_t kOpaque = 0xFF;
 constexpr std::uint16_t kEndOfImage = 0xFFD9;
-
-ByteView StripEnd(int groups, const SwfGrid& grid) {
-    if (groups < kShortStripGroups) return kStripEnd;
-    const bool hasRoom = groups * SwfStripLayout::kGroupPixels < grid.width * grid.height;
-    return ByteView(kStripEnd).first(hasRoom ? 4 : 0);
-}
 
 }  // namespace
 
@@ -82,7 +74,12 @@ std::size_t CSwfCodecOutput::EncodeTiles(const FrameTick& tick) {
 }
 
 void CSwfCodecOutput::FinishBlocks() {
-    m_codec.DeflateFinish(StripEnd(m_strip.groups, m_layout.blocks), m_strip.lossless);
+    // Where there is room, a black pixel in place of the next region ends the strip. Zeros fill the
+    // rest, since some readers give up on a movie at the first bitmap that is short of pixels.
+    const auto [width, height] = m_layout.blocks;
+    m_stripEnd.assign((width * height - m_strip.groups * SwfStripLayout::kGroupPixels) * kPixelBytes, 0);
+    if (!m_stripEnd.empty()) m_stripEnd.front() = kOpaque;
+    m_codec.DeflateFinish(m_stripEnd, m_strip.lossless);
 }
 
 void CSwfCodecOutput::FinishCells() {

@@ -19,6 +19,7 @@ private:
     CScreenCodec m_codec;
     FlashStrip m_strip;
     SwfStripLayout m_layout;
+    Bytes m_stripEnd;
     Bytes m_jpegFile;
     /// Of the next strip, from the place of the first.
     int m_nSwfStripX = 0;
