@@ -5,7 +5,7 @@
 #include "player/live/LiveClient.h"
 #include "player/live/rtmp/Loopback.h"
 #include "tests/support/FakeClock.h"
-#include "tests/support/live/LiveStream.h"
+#include "tests/support/live/LiveFrames.h"
 
 namespace {
 

@@ -6,13 +6,15 @@
 #include "player/live/LiveSource.h"
 #include "player/live/rtmp/Loopback.h"
 #include "player/live/rtmp/RtmpClient.h"
+#include "shared/ByteReader.h"
 #include "shared/ByteWriter.h"
 #include "tests/support/Files.h"
 #include "tests/support/Media.h"
 #include "tests/support/Process.h"
 #include "tests/support/live/Conversation.h"
-#include "tests/support/live/LiveStream.h"
+#include "tests/support/live/LiveFrames.h"
 #include "tests/support/live/TestProgramme.h"
+#include "tests/support/programme/FlvProgramme.h"
 
 namespace {
 
@@ -125,13 +127,16 @@ struct RtmpServer : testing::Test {
 
     /// Puts all of a file into one group, so that a client gets it whole whenever it comes.
     void Relay(const std::filesystem::path& file) {
-        LiveStream stream = LiveStream::FromFlv(ReadFile(file), kProgrammeWidth, kProgrammeHeight);
+        const FlvProgramme programme = MakeFlvProgramme(ReadFile(file)).value_or(FlvProgramme{});
         relay.reset();
-        relay = CreateLiveSource(stream.header, kPort, clock);
-        for (auto& [time, frame] : stream.frames) {
-            if (StreamFrameHeader::Of(frame).type == FrameType::KeyFragment)
-                frame = MakeFrame(FrameType::TagFragment, FrameBody(frame));
-            PushLivePacket(*relay, frame);
+        relay = CreateLiveSource(programme.headerFrame, kPort, clock);
+        for (const FlvProgramme::Piece& piece : programme.pieces) {
+            for (CByteReader in(piece.frames); in.Remaining() > 0;) {
+                const auto header = StreamFrameHeader::Of(in.Take(StreamFrameHeader::kSize));
+                const FrameType type =
+                    header.type == FrameType::KeyFragment ? FrameType::TagFragment : header.type;
+                PushLivePacket(*relay, MakeFrame(type, in.Take(header.bodyLength)));
+            }
         }
     }
 

@@ -5,7 +5,7 @@
 #include "player/live/StreamFormat.h"
 #include "player/live/TagAssembler.h"
 #include "tests/support/Files.h"
-#include "tests/support/live/LiveStream.h"
+#include "tests/support/live/LiveFrames.h"
 
 namespace {
 

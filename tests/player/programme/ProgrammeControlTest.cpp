@@ -2,9 +2,10 @@
 
 #include "player/live/rtmp/Loopback.h"
 #include "player/programme/LiveRoad.h"
+#include "shared/ByteWriter.h"
 #include "tests/player/programme/ProgrammeFixture.h"
 #include "tests/support/live/Conversation.h"
-#include "tests/support/live/LiveStream.h"
+#include "tests/support/live/LiveFrames.h"
 
 namespace {
 
@@ -102,7 +103,11 @@ TEST_F(Programme, AStopThatWasPostedSparesTheNextProgramme) {
 }
 
 Bytes HeaderFrame(int width) {
-    return LiveStream::FromFlv({}, width, 480).header;
+    Bytes body;
+    CByteWriter out(body);
+    out.U32Le(40).U32Le(width).U32Le(480).Zeros(4).Text("H264").Zeros(4).U32Le(15).U32Le(256'000).Zeros(8);
+    out.Zeros(4).U32Le(44'100).U32Le(8000).Zeros(6);
+    return MakeFrame(FrameType::StreamHeader, body);
 }
 
 /// Run by hand, tick by tick.
@@ -129,7 +134,7 @@ TEST_F(LiveRoad, MakesTheRelayAnewOnlyForAnotherHeader) {
     EXPECT_EQ(UnreadAfterTick(), 0);
     EXPECT_THAT(shown, ElementsAre("live 9882"));
     EXPECT_EQ((info.video + '|' + info.bitRate + '|' + info.audio).toStdString(),
-              "640 x 480,  编码:H264|0 kbps,  0帧/秒|44100 hz,  64 kbps");
+              "640 x 480,  编码:H264|256 kbps,  15帧/秒|44100 hz,  64 kbps");
 
     Receive({MakeFrame(FrameType::StreamHeader, {}), HeaderFrame(800)});
     EXPECT_EQ(UnreadAfterTick(), 0);

@@ -41,6 +41,12 @@ CProgrammeServer::CProgrammeServer(const CClock& clock, CTimers& timers, CNetwor
     m_sweeper->Start(kSweepPeriodMs);
 }
 
+std::optional<std::uint32_t> CProgrammeServer::ProgrammeOf(std::string_view fileName) const {
+    for (const auto& [number, channel] : m_channels)
+        if (channel.onAir && channel.onAir->fileName == fileName) return number;
+    return std::nullopt;
+}
+
 void CProgrammeServer::OnDatagram(ByteView datagram, Endpoint from) {
     const auto packet = ParsePacket(datagram);
     if (!packet) return;

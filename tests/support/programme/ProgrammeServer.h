@@ -29,6 +29,8 @@ public:
     CProgrammeServer(const CClock& clock, CTimers& timers, CNetwork& network, ServerOptions options);
 
     bool IsListening() const { return m_socket != nullptr; }
+    /// The number of the programme that offers this file on demand.
+    std::optional<std::uint32_t> ProgrammeOf(std::string_view fileName) const;
 
 private:
     struct Login;

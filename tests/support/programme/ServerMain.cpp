@@ -3,21 +3,21 @@
 #include "p2p/host/QtTimers.h"
 #include "platform/posix/SystemClock.h"
 #include "shared/CodePage.h"
-#include "tests/support/programme/ProgrammeServer.h"
+#include "tests/support/programme/FileService.h"
 #include "tests/support/programme/Tool.h"
 
 namespace {
 
-ServerOptions ReadOptions() {
+ServerOptions ReadOptions(QCommandLineParser& given) {
     ServerOptions options{.log = Say};
-    QCommandLineParser given;
     given.addHelpOption();
     given.addOptions({{"host", "What sessions call this server.", "host", options.host.c_str()},
-                      {"port", "The UDP port.", "port", QString::number(options.port)},
+                      {"port", "The UDP and TCP port.", "port", QString::number(options.port)},
                       {"password", "What viewers must give as their account.", "text"},
                       {"max-viewers", "For each programme.", "count", QString::number(options.maxViewers)},
                       {"refuse", "Refuse every viewer for this reason.", "number"},
-                      {"refusal-text", "The text that goes with reason 5.", "text"}});
+                      {"refusal-text", "The text that goes with reason 5.", "text"},
+                      {"uploads", "Where screenshots go; without it they are refused.", "folder"}});
     given.process(QCoreApplication::arguments());
 
     options.host = given.value("host").toStdString();
@@ -37,7 +37,11 @@ int main(int argc, char** argv) {
     const CSystemClock clock;
     CQtTimers timers;
     CBsdNetwork network;
-    const CProgrammeServer server(clock, timers, network, ReadOptions());
-    Say(server.IsListening() ? "listening" : "the port is taken");
-    return server.IsListening() ? RunUntilStopped(100, [] {}) : EXIT_FAILURE;
+    QCommandLineParser given;
+    const ServerOptions options = ReadOptions(given);
+    const CProgrammeServer server(clock, timers, network, options);
+    const CFileService files(network, server, options, given.value("uploads").toStdString());
+    const bool isListening = server.IsListening() && files.IsListening();
+    Say(isListening ? "listening" : "the port is taken");
+    return isListening ? RunUntilStopped(100, [] {}) : EXIT_FAILURE;
 }
