@@ -51,6 +51,9 @@ function full(flag) {
   if (flag) external.CB_CustomFunction('', PageCode.FULL_SCREEN);
 }
 
+// The player does not say when full screen begins, but it shows in the page's size.
+onresize = () => document.body.classList.toggle('full', innerHeight >= screen.height);
+
 /** The help is what the page shows when it has the whole view and plays nothing. */
 function Help() {
   stop();

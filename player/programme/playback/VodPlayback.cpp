@@ -1,5 +1,7 @@
 #include "player/programme/playback/VodPlayback.h"
 
+#include "player/programme/playback/FlvKeyFrames.h"
+
 namespace {
 
 constexpr std::size_t kBlockBytes = 64 * 1024;
@@ -18,6 +20,36 @@ CVodPlayback::CVodPlayback(GstElement* appsrc, std::uint16_t port, const QByteAr
     };
     gst_app_src_set_callbacks(m_source.get(), &callbacks, this, nullptr);
     gst_app_src_set_stream_type(m_source.get(), GST_APP_STREAM_TYPE_SEEKABLE);
+    WatchSeeksInTime();
+}
+
+// In a stream, the FLV demultiplexer can seek only by an index, which recordings do not have. But it
+// asks its source first.
+void CVodPlayback::WatchSeeksInTime() {
+    const auto onEvent = [](GstPad*, GstPadProbeInfo* info, gpointer self) {
+        GstEvent* event = gst_pad_probe_info_get_event(info);
+        if (!static_cast<CVodPlayback*>(self)->SeekToKeyFrame(event)) return GST_PAD_PROBE_OK;
+        gst_event_unref(event);
+        return GST_PAD_PROBE_HANDLED;
+    };
+    gst_pad_add_probe(GST_BASE_SRC_PAD(m_source.get()), GST_PAD_PROBE_TYPE_EVENT_UPSTREAM, onEvent, this,
+                      nullptr);
+}
+
+bool CVodPlayback::SeekToKeyFrame(GstEvent* event) {
+    if (GST_EVENT_TYPE(event) != GST_EVENT_SEEK) return false;
+    GstFormat format{};
+    gint64 time = 0;
+    gst_event_parse_seek(event, nullptr, &format, nullptr, nullptr, &time, nullptr, nullptr);
+    const auto position =
+        format == GST_FORMAT_TIME ? FindKeyFrame(m_download, time / GST_MSECOND) : std::nullopt;
+    if (!position) return false;
+
+    GstEvent* seek = gst_event_new_seek(1, GST_FORMAT_BYTES, GST_SEEK_FLAG_FLUSH, GST_SEEK_TYPE_SET,
+                                        *position, GST_SEEK_TYPE_NONE, -1);
+    // By this number the demultiplexer knows the same seek when it comes again for the sound.
+    gst_event_set_seqnum(seek, gst_event_get_seqnum(event));
+    return gst_element_send_event(GST_ELEMENT(m_source.get()), seek);
 }
 
 void CVodPlayback::OnProgress() {

@@ -12,8 +12,11 @@ public:
     CVodPlayback(GstElement* appsrc, std::uint16_t port, const QByteArray& path);
 
 private:
-    // On the graph's threads, but for the first.
+    void WatchSeeksInTime();
+    bool SeekToKeyFrame(GstEvent* event);
     void OnProgress();
+
+    // On the graph's threads.
     void OnNeedData();
     void OnSeek(qint64 position);
     /// With the lock held.

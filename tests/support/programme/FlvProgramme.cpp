@@ -52,6 +52,14 @@ struct Movie {
         return time;
     }
 
+    /// From the AAC sequence header, whose four bits behind the first five choose it.
+    std::uint32_t SampleRate() const {
+        constexpr std::uint32_t kRates[16] = {96'000, 88'200, 64'000, 48'000, 44'100, 32'000,
+                                              24'000, 22'050, 16'000, 12'000, 11'025, 8000};
+        if (!soundSetup) return Number("audiosamplerate");
+        return kRates[CByteReader(soundSetup->data.subspan(2)).U16Be() >> 7 & 0x0F];
+    }
+
     /// A number of the metadata; 0 when it is not there.
     std::uint32_t Number(std::string_view name) const {
         const std::size_t at = metadata.find(std::string(name) + '\0');
@@ -105,11 +113,7 @@ Bytes HeaderFrame(const Movie& movie, std::uint32_t durationMs) {
     out.U32Le(kBitmapInfoBytes).U32Le(movie.Number("width")).U32Le(movie.Number("height")).U16Le(1).U16Le(24);
     out.Text(movie.videoSetup ? "H264" : "FLV1").U32Le(0);
     out.U32Le(perSecond(movie.Count(kVideo))).U32Le(perSecond(8 * movie.BytesOf(kVideo))).Zeros(8);
-    out.U16Le(0)
-        .U16Le(1)
-        .U32Le(movie.Number("audiosamplerate"))
-        .U32Le(perSecond(movie.BytesOf(kSound)))
-        .Zeros(6);
+    out.U16Le(0).U16Le(1).U32Le(movie.SampleRate()).U32Le(perSecond(movie.BytesOf(kSound))).Zeros(6);
     if (movie.videoSetup) out.Append(LiveTag(*movie.videoSetup, 0));
 
     Bytes frame;
