@@ -1,0 +1,149 @@
+// The built Talvin, Quelm, programme server and broadcaster together.
+#include <gmock/gmock.h>
+
+#include "tests/support/TalvinDriver.h"
+#include "tests/support/live/Station.h"
+
+namespace {
+
+using Button = CTalvinDriver::Button;
+using testing::HasSubstr;
+
+constexpr std::uint32_t kOrange = 0xF08020;
+constexpr std::uint32_t kViolet = 0x9030E0;
+
+[[nodiscard]] bool TypeInto(const std::string& title, const std::string& text) {
+    const std::optional<WindowId> dialog = WaitForWindow(title);
+    if (!dialog) return false;
+    Activate(*dialog);
+    TypeText(text);
+    PressKey("Return");
+    return true;
+}
+
+[[nodiscard]] bool EnterAddress(const CTalvinDriver& talvin, const std::string& address) {
+    if (!talvin.WaitForStartView()) return false;
+    talvin.ChooseFromMenu({"g"});
+    return TypeInto("^输入直播地址$", address);
+}
+
+/// Of the chat strip, measured from the window's bottom right corner.
+void ClickInStrip(const CTalvinDriver& talvin, int left, int up) {
+    const Area window = WindowArea(talvin.Window());
+    Click(window.x + window.width - left, window.y + window.height - up);
+}
+
+/// The top of the chat, which is blank until a line comes.
+Picture ChatLines(const CTalvinDriver& talvin) {
+    const Area window = WindowArea(talvin.Window());
+    return Screenshot().Crop({window.x + window.width - 260, window.y + 72, 250, 100});
+}
+
+[[nodiscard]] bool WaitForTone() {
+    return WaitUntil([] { return ToneLevel(ListenToSpeakers(500ms), kMicrophoneHertz) > 0.2; });
+}
+
+/// From now on a newcomer reaches only the server, the first Talvin and its own relay.
+void CutOffTheSource() {
+    ASSERT_EQ(
+        Execute(
+            {"nft",
+             "add table ip t; add chain ip t c { type filter hook output priority 0; };"
+             "add rule ip t c tcp flags == syn tcp dport != { 9002, 9032, 9882-9981 } reject with tcp reset;"
+             "add rule ip t c udp sport != 9032 udp dport != 9032 drop"})
+            .exitCode,
+        0);
+}
+
+TEST(ProgrammeWindow, OneTalvinFeedsAnotherAndBothSeeTheChat) {
+    CStation station({"--password", "se:cret"});
+    station.Broadcast("--live", station.Record({kOrange, kViolet}, 1s));
+
+    const CTalvinDriver first({"KZMP://127.0.0.1:9032/1#wrong"});
+    ASSERT_TRUE(TypeInto("^密码错误$", "se:cret"));
+    ASSERT_TRUE(first.WaitFor(kOrange));
+    ASSERT_TRUE(WaitForTone());
+
+    CutOffTheSource();
+    const CTalvinDriver second({"kzmp://127.0.0.1:9032/1#se:cret"});
+    Activate(second.Window());
+    ASSERT_TRUE(second.WaitFor(kViolet));
+    ASSERT_TRUE(second.WaitFor(kOrange));
+
+    ClickInStrip(second, 130, 125);
+    TypeText("<mark>hello, everybody</mark>");
+    PressKey("Return");
+    for (const CTalvinDriver* talvin : {&second, &first}) {
+        Activate(talvin->Window());
+        constexpr std::uint32_t kLetters = 0xE4E9E5, kMarked = 0xFFFF00;
+        EXPECT_TRUE(WaitUntil([&] { return ChatLines(*talvin).Count(kLetters, 40) > 50; }));
+        EXPECT_EQ(ChatLines(*talvin).Count(kMarked), 0);
+    }
+    const std::string profile(AsText(ReadFile(CTalvinDriver::ProfilePath())));
+    EXPECT_THAT(profile, HasSubstr("L1=127.0.0.1:9032/1\n"));
+    EXPECT_THAT(profile, testing::Not(HasSubstr("#")));
+}
+
+TEST(ProgrammeWindow, AScreenshotIsUploadedAndAPauseEndsInTheLiveProgramme) {
+    CStation station;
+    const CProgrammeTool& source = station.Broadcast("--live", station.Record({kOrange}, 2s));
+    CTalvinDriver talvin;
+    ASSERT_TRUE(EnterAddress(talvin, "1"));
+    ASSERT_TRUE(talvin.WaitFor(kOrange));
+
+    ClickInStrip(talvin, 200, 87);
+    const std::optional<WindowId> bar = WaitForWindow("^截图$");
+    ASSERT_TRUE(bar);
+    // By its grip, so that the frame comes to lie over the patch of colour.
+    const Area from = WindowArea(bar.value_or(0));
+    const Area window = WindowArea(talvin.Window());
+    const int x = window.x + 360, y = window.y + 290;
+    Drag(from.x + from.width / 2, from.y + from.height / 2, x, y);
+    ASSERT_TRUE(WaitUntil([&] { return WindowArea(bar.value_or(0)).x == x - from.width / 2; }));
+    Click(x - from.width / 3, y);
+
+    ASSERT_TRUE(source.WaitFor("\n\timg"));
+    const std::filesystem::path shot = *std::filesystem::directory_iterator(station.UploadFolder());
+    EXPECT_THAT(shot.filename().string(), testing::MatchesRegex("img[0-9]{2}_[0-9]{2}_[0-9]{2}\\.jpg"));
+    EXPECT_THAT(source.Output(), HasSubstr(shot.filename()));
+    EXPECT_EQ(DecodePicture(shot).Count(kOrange, 24), 188 * 88);
+    EXPECT_TRUE(is_empty(std::filesystem::path(std::getenv("HOME")) / ".local/share/Orvex"));
+
+    talvin.Press(Button::Play);
+    EXPECT_TRUE(WaitUntil([] { return ToneLevel(ListenToSpeakers(700ms), kMicrophoneHertz) < 0.01; }));
+    talvin.Press(Button::Play);
+    EXPECT_TRUE(WaitForTone());
+    talvin.Press(Button::Close);
+    EXPECT_EQ(talvin.Process().Wait(), 0);
+    EXPECT_TRUE(station.Server().WaitFor("left"));
+}
+
+TEST(ProgrammeWindow, AnOnDemandFilePlaysSeeksAndIsServedByteForByte) {
+    // A folder of its own, or it would resume the download of another test.
+    const CTempDir temporary;
+    setenv("TMPDIR", temporary.Path().c_str(), 1);
+    CStation station;
+    // So long that only a seek reaches the second colour.
+    const std::filesystem::path file = station.Record({kOrange, kViolet}, 60s, 2);
+    station.Broadcast("--file", file);
+    const CTalvinDriver talvin;
+    ASSERT_TRUE(EnterAddress(talvin, "127.0.0.1:9032/lesson.flv"));
+    ASSERT_TRUE(talvin.WaitFor(kOrange));
+    EXPECT_TRUE(WaitForTone());
+
+    const Area window = WindowArea(talvin.Window());
+    constexpr std::uint32_t kDownloaded = 0x0000FF;
+    EXPECT_TRUE(WaitUntil([&] {
+        return Screenshot().At(window.x + window.width - 20, window.y + window.height - 65) == kDownloaded;
+    }));
+    EXPECT_TRUE(WaitUntil([&] {
+        Click(window.x + 450, window.y + window.height - 87);
+        return talvin.Shows(kViolet);
+    }));
+
+    const std::string served = Execute({"curl", "-s", "--noproxy", "*", "http://127.0.0.1:9882/aaa.flv"}).out;
+    EXPECT_TRUE(served == AsText(ReadFile(file)));
+    unsetenv("TMPDIR");
+}
+
+}  // namespace
