@@ -12,6 +12,13 @@ std::optional<double> QueryTime(GstElement* element, gboolean (*query)(GstElemen
     return static_cast<double>(time) / GST_SECOND;
 }
 
+/// A decoder that gives each core a picture of its own needs that many before it shows the first.
+/// A stream of two pictures a second would be seconds late.
+void DecodeWithoutDelay(GstElement* /*playbin*/, GObject* element, gpointer /*unused*/) {
+    if (g_object_class_find_property(G_OBJECT_GET_CLASS(element), "thread-type"))
+        gst_util_set_object_arg(element, "thread-type", "slice");
+}
+
 }  // namespace
 
 void CPipeline::Unref::operator()(GstElement* element) const {
@@ -80,6 +87,8 @@ bool CPipeline::Open(const std::string& uri, std::function<void(GstElement*)> se
         if (self->m_setupSource) self->m_setupSource(source);
     };
     g_signal_connect(m_playbin.get(), "source-setup", G_CALLBACK(onSource), this);
+    if (m_setupSource)
+        g_signal_connect(m_playbin.get(), "element-setup", G_CALLBACK(DecodeWithoutDelay), nullptr);
     g_object_set(m_playbin.get(), "uri", uri.c_str(), nullptr);
     return SetState(State::Paused);
 }

@@ -93,6 +93,13 @@ const string kNotices = Status("NetStream.Play.Reset", "Playing and resetting", 
                         Status("NetStream.Play.Start", "Started playing", true);
 const string kPlayStarted = Message(2, 4, Hex("0000 00000001")) + kNotices;
 
+/// Of the first 25, decoded.
+string HashOfPictures(const std::filesystem::path& file) {
+    return Execute({"ffmpeg", "-nostdin", "-i", file, "-an", "-frames:v", "25", "-fps_mode", "passthrough",
+                    "-f", "md5", "-"})
+        .out;
+}
+
 /// Moves on whenever it is read.
 template <std::uint32_t kStep>
 struct CSteppingClock final : CClock {
@@ -249,9 +256,10 @@ TEST_F(RtmpServer, PlaysInRtmpdumpAndFfmpegAndOurOwnClient) {
     }
     WriteFile(dir / "ours.flv", received);
 
-    const Picture expected = DecodePicture(dir / "source.flv", 2.55);
+    const string expected = HashOfPictures(dir / "source.flv");
+    ASSERT_THAT(expected, HasSubstr("MD5="));
     for (const auto* name : {"rtmpdump.flv", "ffmpeg.flv", "ours.flv"}) {
-        EXPECT_EQ(Psnr(DecodePicture(dir / name, 2.55), expected), kIdenticalPsnr) << name;
+        EXPECT_EQ(HashOfPictures(dir / name), expected) << name;
         EXPECT_GT(ToneLevel(DecodeSound(dir / name), kProgrammeHertz), 0.1) << name;
     }
 }

@@ -50,7 +50,7 @@ void CutOffTheSource() {
             {"nft",
              "add table ip t; add chain ip t c { type filter hook output priority 0; };"
              "add rule ip t c tcp flags == syn tcp dport != { 9002, 9032, 9882-9981 } reject with tcp reset;"
-             "add rule ip t c udp sport != 9032 udp dport != 9032 drop"})
+             "add rule ip t c udp sport 9032 accept; add rule ip t c udp dport != 9032 drop"})
             .exitCode,
         0);
 }
@@ -132,7 +132,7 @@ TEST(ProgrammeWindow, AnOnDemandFilePlaysSeeksAndIsServedByteForByte) {
     EXPECT_TRUE(WaitForTone());
 
     const Area window = WindowArea(talvin.Window());
-    constexpr std::uint32_t kDownloaded = 0x0000FF;
+    constexpr std::uint32_t kDownloaded = 0x3232FF;
     EXPECT_TRUE(WaitUntil([&] {
         return Screenshot().At(window.x + window.width - 20, window.y + window.height - 65) == kDownloaded;
     }));
