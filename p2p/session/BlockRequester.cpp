@@ -107,6 +107,10 @@ void CBlockRequester::TakeBack(CPeerSocket& peer, const BlockRequest& request) {
     AddPendingBlock(peer.CancelRequests(request));
 }
 
+void CBlockRequester::TakeBackAll(CPeerSocket& peer) {
+    while (const BlockRequest* request = peer.m_requests.GetFirstRequest()) TakeBack(peer, *request);
+}
+
 /// A block beyond the next request will be asked for anew anyway.
 void CBlockRequester::AddPendingBlock(BlockPtr block) {
     if (block->start >= m_cache.m_nNextRequest) return;
@@ -116,15 +120,13 @@ void CBlockRequester::AddPendingBlock(BlockPtr block) {
 }
 
 void CBlockRequester::RerequestAll() {
-    m_peers.ForEachPeer([this](CPeerSocket& peer) {
-        while (const BlockRequest* request = peer.m_requests.GetFirstRequest()) TakeBack(peer, *request);
-    });
+    m_peers.ForEachPeer([this](CPeerSocket& peer) { TakeBackAll(peer); });
     RequestFromPeers();
 }
 
 void CBlockRequester::ReleasePeerBlocks(CPeerSocket& peer) {
     const bool hadRequests = !peer.m_requests.IsIdle();
-    while (const BlockRequest* request = peer.m_requests.GetFirstRequest()) TakeBack(peer, *request);
+    TakeBackAll(peer);
     if (hadRequests) RequestFromPeers();
     if (!m_peers.DownloadPeers().empty()) return;
     m_cache.m_nNextRequest = m_cache.GetWritePosition();
@@ -166,6 +168,12 @@ void CBlockRequester::AimDownloadAndRequest(std::uint32_t position) {
 void CBlockRequester::OnRefusal(const Packet& packet, CPeerSocket& peer) {
     const auto refusal = ParseRefusal(packet.body);
     if (!refusal || peer.m_requests.IsIdle()) return;
+    if (peer.m_nPeerOrderId > m_state.m_nOrderId) {
+        // It joined after us, so what it lacks is no reason to give up what our own feeders still hold.
+        TakeBackAll(peer);
+        ++peer.m_nStrikes;
+        return RequestFromPeers();
+    }
     const std::uint32_t own = m_cache.GetWritePosition();
     const std::uint32_t restart = RebasePosition(m_cache, refusal->restartAt);
     const std::uint32_t oldest = RebasePosition(m_cache, refusal->oldestHeld);

@@ -45,6 +45,7 @@ private:
     bool WantsMoreFrom(const CPeerSocket& peer);
     void RequestNewBlock(CPeerSocket& peer);
     void SkipRequestedBlocks();
+    void TakeBackAll(CPeerSocket& peer);
     void AddPendingBlock(BlockPtr block);
     int CountRequests() const;
     void RebaseAll();
