@@ -14,7 +14,11 @@ int NumberAfter(const std::string& text, std::string_view label) {
 }  // namespace
 
 std::optional<WindowId> FindWindow(const std::string& title) {
-    const Outcome found = Execute({"xdotool", "search", "--onlyvisible", "--name", title});
+    // The search breaks off when any window is destroyed meanwhile, which says nothing about ours.
+    Outcome found;
+    do {
+        found = Execute({"xdotool", "search", "--onlyvisible", "--name", title});
+    } while (found.errors.find("BadWindow") != std::string::npos);
     if (found.exitCode != 0 || found.out.empty()) return std::nullopt;
     return std::stoul(found.out);
 }
