@@ -92,8 +92,7 @@ void CRecorderDlg::BringForward() {
 void CRecorderDlg::ConnectCommands() {
     connect(m_panel, &CRecorderPanel::Commanded, this, &CRecorderDlg::OnCommand);
     connect(m_panel, &CRecorderPanel::FormatChosen, this, &CRecorderDlg::OnSelChangeFormat);
-    connect(&m_elapsedTimer, &QTimer::timeout, this,
-            [this] { m_panel->ShowElapsedTime(m_session.ElapsedSeconds()); });
+    connect(&m_elapsedTimer, &QTimer::timeout, this, &CRecorderDlg::ShowElapsedTime);
     // Queued, because a command may show a box, and keys must still be read meanwhile.
     connect(&m_hotKeys, &CHotKeyCommands::Commanded, this, &CRecorderDlg::OnCommand, Qt::QueuedConnection);
     connect(&m_trayIcon, &CTrayIcon::Commanded, this, &CRecorderDlg::OnCommand);
@@ -140,7 +139,6 @@ bool CRecorderDlg::StartRecording() {
         return false;
     }
     m_outputName.MarkUsed();
-    m_elapsedTimer.start(std::chrono::seconds(1));
     return true;
 }
 
@@ -152,7 +150,6 @@ void CRecorderDlg::OnPause() {
 void CRecorderDlg::OnStop() {
     const std::optional<RecordingSummary> summary = m_session.Stop();
     if (!summary) return;
-    m_elapsedTimer.stop();
     ShowState();
     BringForward();
     if (summary->failed) return ShowFileFailure(this);
@@ -230,6 +227,17 @@ void CRecorderDlg::OnWaveInData() {
 void CRecorderDlg::ShowState() {
     m_panel->ShowState(m_session.State());
     m_trayIcon.ShowState(m_session.State());
+    ShowElapsedTime();
+}
+
+void CRecorderDlg::ShowElapsedTime() {
+    m_panel->ShowElapsedTime(m_session.ElapsedSeconds());
+    // The dialog is mostly hidden during a recording, and waking for it would be a tenth of the whole cost.
+    if (!isVisible() || m_session.State() == RecordingState::Stopped) {
+        m_elapsedTimer.stop();
+    } else if (!m_elapsedTimer.isActive()) {
+        m_elapsedTimer.start(std::chrono::seconds(1));
+    }
 }
 
 void CRecorderDlg::PlayRecording() {
@@ -254,6 +262,11 @@ void CRecorderDlg::closeEvent(QCloseEvent* event) {
     } else {
         hide();
     }
+}
+
+void CRecorderDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    ShowElapsedTime();
 }
 
 void CRecorderDlg::hideEvent(QHideEvent* event) {

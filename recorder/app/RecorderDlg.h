@@ -54,12 +54,14 @@ private:
 
     bool StartRecording();
     void ShowState();
+    void ShowElapsedTime();
     void PlayRecording();
     void CreateInfoBar();
 
     /// Esc does not close the recorder.
     void reject() override {}
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
     RecorderHost m_host;
