@@ -1,6 +1,6 @@
 #pragma once
 
-#include <optional>
+#include <vector>
 
 #include "recorder/engine/sound/AacFrontEnd.h"
 #include "shared/Arithmetic.h"
@@ -18,13 +18,16 @@ class CAacSplitter {
 public:
     explicit CAacSplitter(int sampleRate = 0) : m_sampleRate(sampleRate) {}
 
-    /// The next frame of a SoundBlock's coded bytes; nothing at their end.
-    std::optional<AacFrame> Next(CByteReader& coded) {
+    /// The frames in a SoundBlock's coded bytes, valid until the next call.
+    std::span<const AacFrame> Split(ByteView coded) {
         constexpr std::size_t kAdtsHeaderBytes = 7;
-        const ByteView adts = coded.Take(coded.U16Le());
-        if (adts.size() <= kAdtsHeaderBytes) return std::nullopt;
-        ++m_frames;
-        return AacFrame{adts.subspan(kAdtsHeaderBytes), TimeAfter(m_frames - 1), TimeAfter(m_frames)};
+        m_frames.clear();
+        for (CByteReader in(coded); in.Remaining() > 0; ++m_count) {
+            CByteReader adts(in.Take(in.U16Le()));
+            adts.Skip(kAdtsHeaderBytes);
+            m_frames.push_back({adts.Rest(), TimeAfter(m_count), TimeAfter(m_count + 1)});
+        }
+        return m_frames;
     }
 
 private:
@@ -33,5 +36,6 @@ private:
     }
 
     int m_sampleRate;
-    std::int64_t m_frames = 0;
+    std::int64_t m_count = 0;
+    std::vector<AacFrame> m_frames;
 };

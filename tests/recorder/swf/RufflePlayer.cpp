@@ -10,7 +10,7 @@ namespace {
 constexpr double kLeastLossyPsnr = 30;
 
 Command Viewer(const std::string& query, const Area& area) {
-    return {VIEWER_DIR "/swf_viewer", "file://" SOURCE_DIR "/tests/recorder/swf/viewer/viewer.htm?" + query,
+    return {PAGE_VIEWER, "file://" SOURCE_DIR "/tests/recorder/swf/viewer/viewer.htm?" + query,
             std::to_string(area.width), std::to_string(area.height)};
 }
 

@@ -35,9 +35,8 @@ WriteResult CFlvH264Output::WriteFlvFrame(const FrameTick& tick) {
 
 WriteResult CFlvH264Output::WriteSound(const SoundBlock& sound) {
     m_soundTags.clear();
-    CByteReader coded(sound.coded);
-    while (const std::optional<AacFrame> frame = m_aac.Next(coded))
-        AppendFlvTag(FlvTagType::Sound, frame->endMs, {kAacSound, kAacRawFrame}, frame->payload, m_soundTags);
+    for (const AacFrame& frame : m_aac.Split(sound.coded))
+        AppendFlvTag(FlvTagType::Sound, frame.endMs, {kAacSound, kAacRawFrame}, frame.payload, m_soundTags);
     return WriteResult::Of(m_file.Write(m_soundTags));
 }
 

@@ -33,9 +33,8 @@ WriteResult CMp4Output::WriteMp4Frame(const FrameTick& tick) {
 
 WriteResult CMp4Output::WriteSound(const SoundBlock& sound) {
     const std::lock_guard lock(m_cs);
-    CByteReader coded(sound.coded);
-    while (const std::optional<AacFrame> frame = m_aac.Next(coded)) {
-        if (!m_mp4->WriteAudio(frame->payload, frame->endMs - frame->startMs)) return Refusal();
+    for (const AacFrame& frame : m_aac.Split(sound.coded)) {
+        if (!m_mp4->WriteAudio(frame.payload, frame.endMs - frame.startMs)) return Refusal();
     }
     return {};
 }

@@ -1,4 +1,4 @@
-// swf_viewer PAGE WIDTH HEIGHT: shows a page in the top-left corner of the screen, with what Ruffle needs.
+// page_viewer PAGE WIDTH HEIGHT: shows a page in the top-left corner of the screen, with what Ruffle needs.
 
 #include <QApplication>
 #include <QLoggingCategory>
