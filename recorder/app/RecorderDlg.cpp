@@ -1,5 +1,7 @@
 #include "recorder/app/RecorderDlg.h"
 
+#include <malloc.h>
+
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCloseEvent>
@@ -235,6 +237,8 @@ void CRecorderDlg::ShowElapsedTime() {
     // The dialog is mostly hidden during a recording, and waking for it would be a tenth of the whole cost.
     if (!isVisible() || m_session.State() == RecordingState::Stopped) {
         m_elapsedTimer.stop();
+        // The allocator would keep the codecs' large buffers, and the recorder may stay open all day.
+        malloc_trim(0);
     } else if (!m_elapsedTimer.isActive()) {
         m_elapsedTimer.start(std::chrono::seconds(1));
     }
