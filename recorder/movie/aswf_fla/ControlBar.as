@@ -164,7 +164,9 @@ package aswf_fla {
         }
 
         private static function button(face:Function):SimpleButton {
-            return new SimpleButton(face(FACE_COLOUR), face(HOVER_COLOUR), face(HOVER_COLOUR), face(FACE_COLOUR));
+            const plain:Shape = face(FACE_COLOUR);
+            const lit:Shape = face(HOVER_COLOUR);
+            return new SimpleButton(plain, lit, lit, plain);
         }
 
         /** The pause sign. */

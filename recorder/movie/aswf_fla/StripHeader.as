@@ -9,6 +9,7 @@ package aswf_fla {
 
         private static const BLUE:int = 177;
 
+        public var colour:int;
         /** Where the lossless bitmap starts in a drawing of the timeline. */
         public var clipx:int;
         public var gBmpw:int;
@@ -18,6 +19,7 @@ package aswf_fla {
         public static function fromColour(colour:int, clipx:int):StripHeader {
             if ((colour & 0xFF) != BLUE) return null;
             const strip:StripHeader = new StripHeader();
+            strip.colour = colour;
             strip.clipx = clipx;
             strip.gBmpw = (colour >> 16 & 0xFF) * ScreenDecoder.BLOCK;
             strip.gJpegw = (colour >> 8 & 0xFF) * ScreenDecoder.MACROBLOCK;

@@ -46,7 +46,8 @@ package aswf_fla {
             camera.drawBitmaps(bmpD, left);
             for each (var strip:StripHeader in strips) {
                 // The next strip's outline starts right behind the JPEG cells.
-                if (strip.gJpegw > 0 && (more || strip.right < width)) camera.redrawColumn(bmpD, left, strip.right - 1);
+                const followed:Boolean = more || strip.right < width;
+                if (strip.gJpegw > 0 && followed) camera.redrawColumn(bmpD, left, strip.right - 1);
                 if (!readStrip(bmpD, strip)) {
                     more = false;
                     break;
@@ -61,7 +62,8 @@ package aswf_fla {
             camera.drawLines(headers, left, 0);
             const strips:Array = [];
             for (var clipx:int = MARGIN; clipx < PASS_WIDTH; clipx = strip.right + MARGIN) {
-                var strip:StripHeader = StripHeader.fromColour(TimelineCamera.lineColour(headers, clipx), clipx);
+                const colour:int = TimelineCamera.lineColour(headers, clipx);
+                var strip:StripHeader = StripHeader.fromColour(colour, clipx);
                 if (!strip) break;
                 strips.push(strip);
             }
@@ -69,7 +71,7 @@ package aswf_fla {
         }
 
         private function readStrip(bmpD:BitmapData, strip:StripHeader):Boolean {
-            const rows:int = outlineHeight(bmpD, strip.clipx - MARGIN) - 2 * MARGIN;
+            const rows:int = bitmapRows(bmpD, strip);
             const pixels:ByteArray = bmpD.getPixels(new Rectangle(strip.clipx, MARGIN, strip.gBmpw, rows));
             const cells:JpegCells = new JpegCells(bmpD, strip);
             pixels.position = 0;
@@ -78,16 +80,18 @@ package aswf_fla {
             return regions > 0;
         }
 
-        /** Finds by halving where the left side of an outline ends. */
-        private static function outlineHeight(bmpD:BitmapData, x:int):int {
+        /** Finds by halving where the outline's opaque inside ends. */
+        private static function bitmapRows(bmpD:BitmapData, strip:StripHeader):int {
             var inside:int = 0;
             var outside:int = bmpD.height;
             while (outside - inside > 1) {
                 const row:int = (inside + outside) / 2;
-                if (bmpD.getPixel32(x, row) >>> 24 != 0) inside = row;
+                if (bmpD.getPixel32(strip.clipx, row) >>> 24 == 0xFF) inside = row;
                 else outside = row;
             }
-            return outside;
+            // Where the line covers the whole row below its path, it does so at the bottom too.
+            const snapped:Boolean = TimelineCamera.lineColour(bmpD, strip.clipx) == strip.colour;
+            return outside - 2 * MARGIN + (snapped ? 0 : 1);
         }
     }
 }

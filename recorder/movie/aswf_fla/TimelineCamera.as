@@ -67,7 +67,6 @@ package aswf_fla {
 
         /** Mends a column of such a drawing, half of which a line just behind it may have covered. */
         public function redrawColumn(target:BitmapData, left:int, x:int):void {
-            if (lineShift == 0) return;
             // Magnified, the sliver just left of the column's middle is a whole pixel and free of the line.
             const middle:Number = left + x + 0.5;
             const column:BitmapData = new BitmapData(1, target.height, true);

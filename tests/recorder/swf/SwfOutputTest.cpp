@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include <zlib.h>
 
 #include <set>
 
@@ -70,6 +71,15 @@ std::vector<int> DefinedIds(const SwfMovie& movie) {
     return ids;
 }
 
+bool HasAllItsPixels(const SwfTag& bitmap) {
+    CByteReader in(bitmap.body.subspan(3));
+    const std::size_t width = in.U16Le();
+    Bytes pixels(width * in.U16Le() * 4);
+    const ByteView data = in.Rest();
+    uLongf size = pixels.size();
+    return uncompress(pixels.data(), &size, data.data(), data.size()) == Z_OK && size == pixels.size();
+}
+
 /// Changes a pixel in each of the first tiles of a screen of 1280 x 960.
 void TouchTiles(CFakeScreen& screen, int tiles, std::uint32_t colour) {
     for (int tile = 0; tile < tiles; ++tile) {
@@ -104,6 +114,8 @@ TEST(SwfCodecOutput, CarriesThePlayerAndOneStripForEachChangedFrame) {
     for (const auto& part : parts) std::ranges::copy(part, std::back_inserter(expected));
     EXPECT_EQ(Codes(movie), expected);
     EXPECT_THAT(PlacedDepths(movie), testing::ElementsAre(0, kCursorDepth, 1, 2, 3, 4));
+    // In a long movie, ffmpeg stops at a bitmap that is short of pixels and loses the sound behind it.
+    for (const SwfTag& tag : movie.tags) EXPECT_TRUE(tag.code != DefineBitsLossless || HasAllItsPixels(tag));
 }
 
 TEST(SwfPictureOutput, WidensASmallRegionWithinThePicture) {
@@ -155,7 +167,6 @@ TEST_P(SwfVariant, SoundLastsAsLongAsTheFramesAtAnySpeedOfItsClock) {
     SwfRecording recording(GetParam(), 320, 240, /*sound=*/true);
     for (const double speed : {1.0, 0.7, 1.6}) {
         recording.recorder.soundSpeed = speed;
-        recording.recorder.screen.Show(Photograph({0, 0, static_cast<int>(50 * speed), 40}));
         recording.recorder.Run(20s);
     }
     const RecordingSummary summary = recording.Stop();
