@@ -1,4 +1,4 @@
-#include "codec/Canvas.h"
+#include "codec/DecodedScreen.h"
 
 namespace {
 
@@ -41,11 +41,11 @@ void CopyNarrowed(const FrameView& from, const FrameView& to) {
 
 }  // namespace
 
-CCanvas::CCanvas(int width, int height)
+CDecodedScreen::CDecodedScreen(int width, int height)
     : m_view(FrameView::Allocate(m_storage, kzs2::BlocksIn(width) * kSide, kzs2::BlocksIn(height) * kSide,
                                  32)) {}
 
-void CCanvas::Draw(Point corner, const kzs2::Block& block) {
+void CDecodedScreen::Draw(Point corner, const kzs2::Block& block) {
     Tint red, green, blue;
     for (int i = 0; i < kChromaSamples; ++i) {
         const int cb = block[kzs2::kLumaBytes + 2 * i] - 128;
@@ -64,7 +64,7 @@ void CCanvas::Draw(Point corner, const kzs2::Block& block) {
                     kSide * sizeof pixels[0]);
 }
 
-void CCanvas::CopyTo(const FrameView& frame) const {
+void CDecodedScreen::CopyTo(const FrameView& frame) const {
     if (frame.depth == 32) {
         frame.CopyFrom(m_view);
     } else if (frame.depth == 24) {

@@ -5,15 +5,15 @@
 #include "shared/Rect.h"
 
 /// The decoded screen without its cursor, grown to whole blocks. It starts out black.
-class CCanvas {
+class CDecodedScreen {
 public:
-    CCanvas(int width, int height);
-    CCanvas(const CCanvas&) = delete;
-    CCanvas& operator=(const CCanvas&) = delete;
+    CDecodedScreen(int width, int height);
+    CDecodedScreen(const CDecodedScreen&) = delete;
+    CDecodedScreen& operator=(const CDecodedScreen&) = delete;
 
     Rect Bounds() const { return {0, 0, m_view.width, m_view.height}; }
     void Draw(Point corner, const kzs2::Block& block);
-    /// Fills a frame of any depth that is no larger than the canvas.
+    /// Fills a frame of any depth that is no larger than the screen.
     void CopyTo(const FrameView& frame) const;
 
 private:

@@ -41,6 +41,6 @@ bool CPacketDecoder::ReadVideoChunk(ByteView chunk) {
 }
 
 void CPacketDecoder::Render(const FrameView& frame) const {
-    m_canvas.CopyTo(frame);
+    m_screen.CopyTo(frame);
     m_cursor.Draw(frame);
 }

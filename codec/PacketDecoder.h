@@ -6,7 +6,7 @@
 /// Turns KZS2 frame packets back into pictures; docs/kzs2.md describes them.
 class CPacketDecoder {
 public:
-    CPacketDecoder(int width, int height) : m_canvas(width, height), m_video(width, height) {}
+    CPacketDecoder(int width, int height) : m_screen(width, height), m_video(width, height) {}
 
     /// An empty packet changes nothing. After a bad one, all fail until the next key frame.
     [[nodiscard]] bool Decode(ByteView packet);
@@ -17,9 +17,9 @@ private:
     bool ReadRecords(CByteReader& in, int count);
     bool ReadVideoChunk(ByteView chunk);
 
-    CCanvas m_canvas;
+    CDecodedScreen m_screen;
     CVideoReader m_video;
-    CTileReader m_tiles{m_canvas, m_video};
+    CTileReader m_tiles{m_screen, m_video};
     CCursorSprite m_cursor;
     /// The chunks so far of an H.264 picture that has not ended yet.
     Bytes m_videoData;

@@ -25,8 +25,8 @@ struct CTileReader::Tile {
     }
 };
 
-CTileReader::CTileReader(CCanvas& canvas, const CVideoReader& video)
-    : m_canvas(canvas), m_video(video), m_memory(canvas.Bounds().Width(), canvas.Bounds().Height()) {}
+CTileReader::CTileReader(CDecodedScreen& screen, const CVideoReader& video)
+    : m_screen(screen), m_video(video), m_memory(screen.Bounds().Width(), screen.Bounds().Height()) {}
 
 void CTileReader::Reset() {
     m_memory.Clear();
@@ -37,7 +37,7 @@ bool CTileReader::Read(const Rect& box, ByteView payload) {
     const int columns = kzs2::BlocksIn(box.Width()), rows = kzs2::BlocksIn(box.Height());
     const Rect area{box.left, box.top, box.left + columns * kSide, box.top + rows * kSide};
     if (box.IsEmpty() || area.left % kMacroSide != 0 || area.top % kMacroSide != 0) return false;
-    if (area.Intersected(m_canvas.Bounds()) != area) return false;
+    if (area.Intersected(m_screen.Bounds()) != area) return false;
 
     CByteReader parts(payload);
     // A length that is too small wraps round and fails the reader.
@@ -80,7 +80,7 @@ bool CTileReader::ReadBlock(Tile& tile, Point corner, int number) {
     const kzs2::Code code = tile.NextCode();
     if (code != kzs2::Code::Lossy) {
         const kzs2::Block* block = ReadExactBlock(code, tile.operands, corner);
-        if (block) m_canvas.Draw(corner, *block);
+        if (block) m_screen.Draw(corner, *block);
         return block != nullptr;
     }
 
@@ -89,7 +89,7 @@ bool CTileReader::ReadBlock(Tile& tile, Point corner, int number) {
     const kzs2::Block block = tile.lossy->SubBlock(number);
     // Blocks of video pass by without a trace.
     if (tile.hasJpeg) m_memory.Add(corner, block);
-    m_canvas.Draw(corner, block);
+    m_screen.Draw(corner, block);
     return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "codec/BlockMemory.h"
-#include "codec/Canvas.h"
+#include "codec/DecodedScreen.h"
 #include "codec/Inflater.h"
 #include "codec/JpegScanReader.h"
 #include "codec/VideoReader.h"
@@ -10,7 +10,7 @@
 /// Draws tile payloads. Each depends on all before it, back to the last Reset().
 class CTileReader {
 public:
-    CTileReader(CCanvas& canvas, const CVideoReader& video);
+    CTileReader(CDecodedScreen& screen, const CVideoReader& video);
 
     void Reset();
     [[nodiscard]] bool Read(const Rect& box, ByteView payload);
@@ -22,7 +22,7 @@ private:
     bool ReadBlock(Tile& tile, Point corner, int number);
     const kzs2::Block* ReadExactBlock(kzs2::Code code, CByteReader& operands, Point corner);
 
-    CCanvas& m_canvas;
+    CDecodedScreen& m_screen;
     const CVideoReader& m_video;
     CBlockMemory m_memory;
     CInflater m_inflater;
