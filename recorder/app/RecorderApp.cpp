@@ -19,6 +19,7 @@ CRecorderApp::CRecorderApp(int& argc, char** argv) : QApplication(argc, argv) {
     setWindowIcon(LoadIcon(Icon::Orvex));
     // One face for Chinese and Latin letters; without it the desktop's own stands in.
     setFont(QFont({"WenQuanYi Micro Hei", font().family()}, font().pointSize()));
+    setStyleSheet("QDialogButtonBox { dialogbuttonbox-buttons-have-icons: 0 }");
     // No window is on show while a lesson is recorded.
     setQuitOnLastWindowClosed(false);
     TranslateStandardTexts();

@@ -10,8 +10,9 @@ using Kind = HtmlSegment::Kind;
 constexpr int kLineBreakGap = 6;
 constexpr int kWrapSlack = 2;
 constexpr int kLargestFont = 200;
-// Far more than a page can show. Each segment may ask for another font, which is slow to find.
+// Far more than a page can show. Any segment or character may need another font, which is slow to find.
 constexpr std::size_t kMaxSegments = 400;
+constexpr qsizetype kLongestSegment = 1000;
 
 /// The length of the text's first word with the blank that ends it.
 qsizetype NextWord(QStringView text) {
@@ -58,11 +59,12 @@ void CHtmlLayout::Place(const HtmlSegment& segment) {
 void CHtmlLayout::DrawWrapped(const HtmlSegment& segment, const QFont& font) {
     const QFontMetrics metrics(font);
     const HtmlStyle& style = segment.style;
+    const QString text = segment.text.left(kLongestSegment);
     const int drop = ((style.subscript > 0) - (style.superscript > 0)) * (metrics.ascent() / 2);
     const int left =
-        style.center > 0 ? std::max(m_page.size.width() - metrics.horizontalAdvance(segment.text), 0) / 2 : 0;
+        style.center > 0 ? std::max(m_page.size.width() - metrics.horizontalAdvance(text), 0) / 2 : 0;
 
-    for (QStringView rest = segment.text; !IsFull();) {
+    for (QStringView rest = text; !IsFull();) {
         while (m_x == 0 && rest.startsWith(' ')) rest = rest.mid(1);
         const QString line = rest.first(FittingLength(rest, metrics)).toString();
         const QRect box(left + m_x, m_y + drop, metrics.horizontalAdvance(line), metrics.height());
