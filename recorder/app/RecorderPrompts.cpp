@@ -4,16 +4,20 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include "recorder/res/Icons.h"
 #include "shared/Arithmetic.h"
 #include "shared/QtText.h"
 
 namespace {
 
+constexpr int kIconSize = 40;
 constexpr char kCommonFilters[] = "AVI格式(*.avi);;Flash视频(*.flv);;Flash动画(*.swf);;wmv视频(*.wmv)";
 
 QMessageBox* MakeBox(QWidget* owner, QMessageBox::Icon icon, const QString& caption, QString text,
                      QMessageBox::StandardButtons buttons = QMessageBox::Ok) {
     auto* box = new QMessageBox(icon, caption, text.remove('\r'), buttons, owner);
+    if (icon == QMessageBox::Question) box->setIconPixmap(LoadIcon(Icon::About).pixmap(kIconSize));
+    if (icon == QMessageBox::Information) box->setIconPixmap(LoadIcon(Icon::Orvex).pixmap(kIconSize));
     // A path may look like markup.
     box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);

@@ -13,6 +13,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char kSettingsTitle[] = "^设置语音及屏幕质量$";
+constexpr char kPickerTitle[] = "^选择区域$";
 constexpr char kPenTitle[] = "^屏幕画笔$";
 constexpr std::uint32_t kPenRed = 0xFF0000;
 constexpr std::uint32_t kRingGreen = 0x00FF00;
@@ -113,8 +114,9 @@ TEST_F(OrvexDesktop, RecordsAPickedRegionWithThePensLineAndStopsFromTheTray) {
     Launch();
     OpenSettings();
     Work(Control::PickRegion);
-    ASSERT_TRUE(WaitForWindow("^选择区域$"));
+    ASSERT_TRUE(WaitForWindow(kPickerTitle));
     Drag(kRegion.width - 3, kRegion.y + kRegion.height, kRegion.x, kRegion.y);
+    ASSERT_TRUE(WaitForNoWindow(kPickerTitle));
     ASSERT_TRUE(AnswerBox(kSettingsTitle));
     ASSERT_TRUE(m_orvex.Start());
 
@@ -252,18 +254,21 @@ TEST_F(OrvexDesktop, RecordsWhileTheStripsServerIsSilentAndGrowsWhenItAnswers) {
     WaitForMoreRecording(0.5);
     ASSERT_TRUE(m_orvex.Stop());
 
+    // The strip stays for as long as the mouse is on it.
+    const Area area = WindowArea(dialog);
+    const int x = area.x + 200;
+    const int y = area.y + height + 58;
+    MoveMouse(x, y);
     QTcpSocket& client = *server.nextPendingConnection();
     client.waitForReadyRead();
     client.write("HTTP/1.0 200 OK\r\n\r\n<BODY ><B>\xFF\x01\x02 news<FONT color=");
     client.waitForBytesWritten();
     client.close();
     ASSERT_TRUE(WaitUntil([&] { return WindowArea(dialog).height == height + 60; }));
-    const Area area = WindowArea(dialog);
-    EXPECT_TRUE(
-        WaitUntil([&] { return Screenshot().At(area.x + 200, area.y + area.height - 2) == kSteelBlue; }));
-    Click(area.x + 200, area.y + area.height - 2);
+    EXPECT_TRUE(WaitUntil([&] { return Screenshot().At(x, y) == kSteelBlue; }));
+    Click(x, y);
     PressKey("Escape");
-    EXPECT_TRUE(WaitUntil([&] { return WindowArea(dialog).height == height; }, 5s));
+    EXPECT_TRUE(WaitUntil([&] { return WindowArea(dialog).height == height; }));
 }
 
 }  // namespace
