@@ -36,9 +36,8 @@ protected:
     QPointer<CInfoBarDlg> ShowStrip(const QByteArray& body, std::chrono::milliseconds onShow) {
         QTcpServer server;
         server.listen(QHostAddress::LocalHost);
-        QPointer strip =
-            new CInfoBarDlg("127.0.0.1:" + std::to_string(server.serverPort()) + "/", m_desktop,
-                            {.beforeFetching = 0ms, .onShow = onShow}, &m_window);
+        QPointer strip = new CInfoBarDlg("127.0.0.1:" + std::to_string(server.serverPort()) + "/", m_desktop,
+                                         {.beforeFetching = 0ms, .onShow = onShow}, &m_window);
         strip->resize(300, CInfoBarDlg::kVisibleHeight);
         EXPECT_TRUE(RunUntil([&] { return server.hasPendingConnections(); }));
         const QByteArray page = "<BODY >" + body;
