@@ -19,8 +19,8 @@ void CStreamRing::Append(ByteView bytes) {
     const std::size_t capacity = m_nRingSize - 1;
     const ByteView kept = bytes.last(std::min(bytes.size(), capacity));
     const std::size_t beforeWrap = std::min(kept.size(), m_nRingSize - m_nRingWrite);
-    std::ranges::copy(kept.first(beforeWrap), m_pRing.get() + m_nRingWrite);
-    std::ranges::copy(kept.subspan(beforeWrap), m_pRing.get());
+    std::copy_n(kept.data(), beforeWrap, m_pRing.get() + m_nRingWrite);
+    std::copy_n(kept.data() + beforeWrap, kept.size() - beforeWrap, m_pRing.get());
     m_nRingWrite = (m_nRingWrite + kept.size()) % m_nRingSize;
     m_fill = std::min(m_fill + kept.size(), capacity);
 }
