@@ -38,8 +38,8 @@ void CBlockReceiver::OnData(const Packet& packet, CPeerSocket& peer) {
     const std::uint32_t position = RebasePosition(m_cache, data->position);
     const bool inTurn = position == m_cache.GetWritePosition();
     auto [bytes, completed] = peer.m_requests.ReceiveData(position, data->bytes, !inTurn);
-    if (bytes.empty()) return;
     m_state.m_nIdleSeconds = 0;
+    if (bytes.empty()) return;
 
     if (inTurn) {
         if (completed) {
@@ -62,7 +62,8 @@ void CBlockReceiver::StoreAndReport(ByteView bytes) {
         stored = Store(ByteView(block->buffer).subspan(m_cache.GetWritePosition() - block->start));
 
     if (stored && m_cache.IsComplete()) {
-        m_download.SaveProgress();
+        // A whole file has been flushed already; one with holes has not.
+        if (m_cache.GetProgressMap().IsComplete() || m_cache.Flush()) m_download.SaveProgress();
         m_status.SetStatus(kStatusEndFile);
         m_peers.BroadcastStatus();
     }

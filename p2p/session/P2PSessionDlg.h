@@ -94,6 +94,6 @@ private:
     CBlockRequester m_requester{m_part, m_peers};
     CBlockReceiver m_receiver{m_part, m_peers, m_requester, m_blockServer, m_download};
     CScheduler m_scheduler{m_part, m_candidates, m_peers, m_connector, m_requester};
-    CPublisher m_publisher{m_part, m_progressMap, m_server, m_blockServer, m_requester};
+    CPublisher m_publisher{m_part, m_progressMap, m_server, m_peers, m_blockServer, m_requester};
     CStatistics m_statistics{m_part, m_candidates, m_peers};
 };

@@ -17,10 +17,11 @@ constexpr std::size_t kShortestNoticeBody = 7;
 }  // namespace
 
 CPublisher::CPublisher(const CSessionPart& part, CProgressMapCtrl& progressMap, CServerLink& server,
-                       CBlockServer& blockServer, CBlockRequester& requester)
+                       CPeerTable& peers, CBlockServer& blockServer, CBlockRequester& requester)
     : CSessionPart(part),
       m_progressMap(progressMap),
       m_server(server),
+      m_peers(peers),
       m_blockServer(blockServer),
       m_requester(requester) {}
 
@@ -50,6 +51,8 @@ void CPublisher::PublishFile(std::string_view wireName, std::uint32_t rate) {
     if (!StaysInsideFolder(name)) return;
     if (m_cache.IsFileOpen() && EqualsIgnoringCase(name, m_cache.m_strFileName)) return ReportVodProgress();
 
+    // They would take the new file's bytes for the old one's.
+    m_peers.CloseAll();
     m_cache.Reset(0, rate);
     if (!m_cache.OpenFile(m_state.m_strFolder + name, 0)) return;
     m_cache.m_strFileName = name;

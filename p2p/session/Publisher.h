@@ -4,13 +4,14 @@
 
 class CBlockRequester;
 class CBlockServer;
+class CPeerTable;
 class CServerLink;
 
 /// The source's role: puts a live stream or a file on offer, and keeps the server informed of it.
 class CPublisher : private CSessionPart {
 public:
     CPublisher(const CSessionPart& part, CProgressMapCtrl& progressMap, CServerLink& server,
-               CBlockServer& blockServer, CBlockRequester& requester);
+               CPeerTable& peers, CBlockServer& blockServer, CBlockRequester& requester);
 
     /// True when the rate word says that the programme is on demand.
     bool StartStream(std::uint32_t rateWord);
@@ -28,6 +29,7 @@ private:
 
     CProgressMapCtrl& m_progressMap;
     CServerLink& m_server;
+    CPeerTable& m_peers;
     CBlockServer& m_blockServer;
     CBlockRequester& m_requester;
 };

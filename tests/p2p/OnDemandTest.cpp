@@ -115,6 +115,24 @@ TEST_F(OnDemand, AFullDiskStillPlaysButIsNotCalledComplete) {
     EXPECT_TRUE(viewer.files["/downloads/a.flv"] == Pattern(kTotal));
 }
 
+TEST(Publishing, AnotherFileIsNotServedToThoseWhoCameForTheFirst) {
+    CStage stage({.source = true});
+    stage.AcceptLogin();
+    stage.files["/f/a"] = Pattern(0x100);
+    stage.files["/f/b"] = Pattern(0x100, 1);
+    stage.session->SendData("/f/", 0, QLM_FOLDER_NAMED);
+    stage.server.Say(CPacketBuilder(PacketCommand::kPublishOrder).Text("a").Finish());
+    CPuppet& customer = stage.AddCustomer();
+    customer.Say(BuildHello({.id = {30, 1}, .channel = CStage::kChannel, .idText = "10.0.0.1:2348/100"}));
+
+    stage.session->Start(reinterpret_cast<std::intptr_t>("A"));  // The same file.
+    customer.Say(BuildBlockRequest({{0, 0x100}, true, CStage::kChannel}));
+    EXPECT_EQ(TakeData(customer), Pattern(0x100));
+    stage.session->Start(reinterpret_cast<std::intptr_t>("b"));
+    stage.RunFor(1s);
+    EXPECT_FALSE(customer.IsConnected());
+}
+
 /// Real files, in a folder beside a secret.
 struct LocalFiles : testing::Test {
     static constexpr std::uint32_t kTotal = 20'480;
