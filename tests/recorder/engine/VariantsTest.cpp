@@ -26,7 +26,7 @@ TEST_P(EveryVariant, RecordsTwoLessonsInARowAndLeavesPausesOut) {
         recorder.screen.Show(Slide(1 + lesson, 640, 480));
         recorder.session.Resume();
         recorder.Run(3s);
-        ASSERT_FALSE(recorder.session.Stop()->failed);
+        ASSERT_TRUE(recorder.StopCleanly());
 
         const Picture picture = GetParam().lastPicture(request.path);
         EXPECT_GE(Psnr(picture, recorder.ScreenWithCursor()), GetParam().leastPsnr);
@@ -45,7 +45,7 @@ TEST_P(EveryVariant, StopsOnAFullDiskAndKeepsWhatWasWritten) {
     recorder.Run(120s);
 
     EXPECT_TRUE(recorder.stopAsked);
-    EXPECT_TRUE(recorder.session.Stop()->failed);
+    EXPECT_FALSE(recorder.StopCleanly());
     EXPECT_GE(DurationSeconds(request.path), 3);
     EXPECT_GE(Psnr(GetParam().lastPicture(request.path), recorder.ScreenWithCursor()), GetParam().leastPsnr);
 }

@@ -33,7 +33,7 @@ TEST(JpegOutput, WritesOnePictureForEachChangeInEachRecording) {
         // Drawn again, but no different.
         recorder.screen.Show(Slide(1, 640, 480));
         recorder.Run(2s);
-        ASSERT_FALSE(recorder.session.Stop()->failed);
+        ASSERT_TRUE(recorder.StopCleanly());
     }
     EXPECT_THAT(FileNames(recorder.dir),
                 ElementsAre("lesson1_000.jpg", "lesson1_001.jpg", "lesson2_000.jpg", "lesson2_001.jpg"));
@@ -48,7 +48,7 @@ TEST(JpegOutput, StopsByItselfAfterPicture1000) {
         recorder.screen.Show(Picture::Filled(1, 1, i), 40, 40);
         recorder.Run(500ms);
     }
-    EXPECT_FALSE(recorder.session.Stop()->failed);
+    EXPECT_TRUE(recorder.StopCleanly());
     EXPECT_EQ(FileNames(recorder.dir).size(), 1001);
     EXPECT_TRUE(exists(recorder.dir / "lesson1_1000.jpg"));
 }
@@ -65,7 +65,7 @@ TEST(JpegOutput, NeedsItsFolderAndLeavesNoBrokenPictureOnAFullDisk) {
     recorder.screen.Show(Slide(0, 640, 480));
     recorder.Run(1s);
     EXPECT_TRUE(recorder.stopAsked);
-    EXPECT_TRUE(recorder.session.Stop()->failed);
+    EXPECT_FALSE(recorder.StopCleanly());
     EXPECT_THAT(FileNames(recorder.dir), ElementsAre("lesson2_000.jpg"));
 }
 

@@ -71,7 +71,7 @@ TEST(OrvexFormats, RecordsAnUnknownExtensionAsTheRawContainer) {
 
 TEST(OrvexFormats, ExportsItsMp4Writer) {
     const std::string symbols =
-        Execute({"nm", "--dynamic", "--demangle", "--defined-only", BIN_DIR "/Orvex"}).out;
+        Execute({"nm", "--dynamic", "--demangle", "--defined-only", fs::path(BIN_DIR) / "Orvex"}).out;
     for (const char* name :
          {"CMp4mux::CMp4mux()", "CMp4mux::Open(", "CMp4mux::WriteVideoHead(", "CMp4mux::WriteVideo(",
           "CMp4mux::WriteAudio(", "CMp4mux::Close(", "CMp4mux::operator=(", " fnMp4mux\n"}) {

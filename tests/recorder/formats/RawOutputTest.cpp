@@ -26,7 +26,7 @@ TEST(RawOutput, RecordsTwoLessonsInARowAndLeavesPausesOut) {
         recorder.screen.Show(Slide(1 + lesson, 640, 480));
         recorder.cursor.position = {96, 16 + lesson};
         recorder.Run(3s);
-        ASSERT_FALSE(recorder.session.Stop()->failed);
+        ASSERT_TRUE(recorder.StopCleanly());
 
         const RawRecording raw(request.path);
         EXPECT_EQ(raw.head,
@@ -102,7 +102,7 @@ TEST(RawOutput, NeedsItsFolderAndStaysWholeOnAFullDisk) {
     recorder.screen.Show(Photograph({0, 0, 640, 480}));
     recorder.Run(1s);
     EXPECT_TRUE(recorder.stopAsked);
-    EXPECT_TRUE(recorder.session.Stop()->failed);
+    EXPECT_FALSE(recorder.StopCleanly());
 
     const RawRecording raw(request.path);
     EXPECT_EQ(raw.durationMs, 2000);
