@@ -37,9 +37,7 @@ bool CGraphPlayer::Create() {
     auto window = std::make_unique<CVideoWindow>();
     m_pipeline = CPipeline::Create(*window, [this] { emit Rendered(); });
     if (!m_pipeline) return false;
-    // The window is the receiver too, so a notice of an earlier graph ends with that graph.
-    connect(window.get(), &CVideoWindow::PictureSizeChanged, window.get(),
-            [this](QSize size) { OnVideoSize(size); });
+    connect(window.get(), &CVideoWindow::PictureSizeChanged, this, &CGraphPlayer::OnVideoSize);
     m_video.reset(QWidget::createWindowContainer(window.release()));
     m_video->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_video->setAcceptDrops(false);

@@ -1,14 +1,29 @@
 #include "player/graph/VideoWindow.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <cstring>
 
 namespace {
 
-// QImage's own comparison goes pixel by pixel for formats with an unused byte.
-bool SamePixels(const QImage& a, const QImage& b) {
-    return a.size() == b.size() && a.sizeInBytes() == b.sizeInBytes() &&
-           std::memcmp(a.constBits(), b.constBits(), a.sizeInBytes()) == 0;
+using Rows = CAreaScaler::Rows;
+
+/// Most frames of a lesson differ from the one before in a few rows, or in none.
+Rows ChangedRows(const QImage& before, const QImage& after) {
+    const auto same = [&](int y) {
+        return std::memcmp(before.constScanLine(y), after.constScanLine(y), after.width() * sizeof(QRgb)) ==
+               0;
+    };
+    Rows rows{0, after.height()};
+    if (before.size() != after.size()) return rows;
+    while (rows.first < rows.end && same(rows.first)) ++rows.first;
+    while (rows.first < rows.end && same(rows.end - 1)) --rows.end;
+    return rows;
+}
+
+/// The rows of a picture `to` high that touch these rows of one `from` high.
+Rows Touched(Rows rows, int from, int to) {
+    return {rows.first * to / from, std::min((rows.end * to + from - 1) / from, to)};
 }
 
 }  // namespace
@@ -18,30 +33,36 @@ CVideoWindow::CVideoWindow() {
 }
 
 void CVideoWindow::Present(QImage picture) {
-    const QImage before = Picture();
-    if (picture.isNull() || SamePixels(picture, before)) return;
-    if (picture.size() != before.size()) emit PictureSizeChanged(picture.size());
+    const std::scoped_lock lock(m_lock);
+    m_waiting = std::move(picture);
+    QMetaObject::invokeMethod(this, &CVideoWindow::ShowWaitingPicture, Qt::QueuedConnection);
+}
+
+void CVideoWindow::ShowWaitingPicture() {
+    QImage picture;
     {
         const std::scoped_lock lock(m_lock);
-        m_picture = std::move(picture);
+        picture.swap(m_waiting);
     }
-    QMetaObject::invokeMethod(this, qOverload<>(&CVideoWindow::update), Qt::QueuedConnection);
+    if (picture.isNull()) return;
+    const QImage before = std::exchange(m_picture, picture);
+    if (picture.size() != before.size()) emit PictureSizeChanged(picture.size());
+
+    const Rows changed = ChangedRows(before, picture);
+    if (changed.first == changed.end) return;
+    const Rows rows = Touched(changed, picture.height(), height());
+    update(QRect(0, rows.first, width(), rows.end - rows.first));
 }
 
-QImage CVideoWindow::Picture() const {
-    const std::scoped_lock lock(m_lock);
-    return m_picture;
-}
-
-void CVideoWindow::paintEvent(QPaintEvent* /*event*/) {
+void CVideoWindow::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    const QRect whole(QPoint(), size());
-    const QImage picture = Picture();
-    if (picture.isNull()) {
-        painter.fillRect(whole, Qt::black);
-        return;
-    }
-    // Scaling the image averages all pixels, which keeps small text readable; the painter's would skip some.
-    painter.drawImage(
-        whole, picture.scaled(size() * devicePixelRatio(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    const QSize pixels = size() * devicePixelRatio();
+    if (m_picture.isNull() || pixels.isEmpty()) return painter.fillRect(event->rect(), Qt::black);
+    if (!m_scaler || !m_scaler->Scales(m_picture.size(), pixels)) m_scaler.emplace(m_picture.size(), pixels);
+
+    const Rows rows =
+        Touched({std::max(event->rect().top(), 0), event->rect().bottom() + 1}, height(), pixels.height());
+    QImage band = m_scaler->Scale(m_picture, rows);
+    band.setDevicePixelRatio(devicePixelRatio());
+    painter.drawImage(QPointF(0, rows.first / devicePixelRatio()), band);
 }

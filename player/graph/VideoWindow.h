@@ -1,8 +1,10 @@
 #pragma once
 
-#include <QImage>
 #include <QRasterWindow>
 #include <mutex>
+#include <optional>
+
+#include "player/graph/AreaScaler.h"
 
 /// Shows the newest picture, scaled to the window. It has a window of the display server to itself
 /// because the main window, holding browsers, is composed through OpenGL as a whole at each change.
@@ -13,19 +15,20 @@ class CVideoWindow : public QRasterWindow {
 public:
     CVideoWindow();
 
-    /// From any thread. A picture that equals the one before costs a comparison and no more.
+    /// From any thread. When the window's own thread is behind, it skips to the newest picture.
     void Present(QImage picture);
 
 signals:
-    /// Comes on the thread that presents.
     void PictureSizeChanged(QSize size);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QImage Picture() const;
+    void ShowWaitingPicture();
 
-    mutable std::mutex m_lock;
-    QImage m_picture;  ///< guarded by m_lock
+    std::mutex m_lock;
+    QImage m_waiting;  ///< guarded by m_lock
+    QImage m_picture;
+    std::optional<CAreaScaler> m_scaler;
 };

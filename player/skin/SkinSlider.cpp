@@ -31,11 +31,10 @@ void CSkinSlider::SetRange(int minimum, int maximum) {
 
 void CSkinSlider::SetPos(int value) {
     m_nValue = std::clamp(value, m_nMin, m_nMax);
-    if (m_nMin < m_nMax) {
-        const double share = static_cast<double>(m_nValue - m_nMin) / (m_nMax - m_nMin);
-        m_nThumbX = m_rcBar.left() + static_cast<int>(share * Travel());
-    }
-    Redraw();
+    if (m_nMin == m_nMax) return;
+    const double share = static_cast<double>(m_nValue - m_nMin) / (m_nMax - m_nMin);
+    const int thumbX = m_rcBar.left() + static_cast<int>(share * Travel());
+    if (std::exchange(m_nThumbX, thumbX) != thumbX) Redraw();
 }
 
 void CSkinSlider::OnSize(const QRect& bar) {
