@@ -2,6 +2,7 @@
 
 #include "player/graph/PictureSink.h"
 #include "player/graph/VideoWindow.h"
+#include "player/graph/WmvColours.h"
 #include "shared/Handle.h"
 
 namespace {
@@ -50,6 +51,7 @@ std::unique_ptr<CPipeline> CPipeline::Create(CVideoWindow& window, std::function
     gst_util_set_object_arg(playbin, "flags", "video+audio");
     g_object_set(playbin, "video-sink", pictures.get(), "audio-sink", sound.get(), "audio-filter",
                  pipeline->m_volume.get(), nullptr);
+    CorrectWmvColours(pipeline->m_playbin.get());
     pipeline->WatchBus();
     return pipeline;
 }
