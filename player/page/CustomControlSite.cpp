@@ -50,3 +50,8 @@ bool CCustomControlSite::acceptNavigationRequest(const QUrl& address, Navigation
     emit RecordingRequested(address.toLocalFile());
     return false;
 }
+
+void CCustomControlSite::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
+                                                  int line, const QString& source) {
+    if (level == ErrorMessageLevel) QWebEnginePage::javaScriptConsoleMessage(level, message, line, source);
+}

@@ -22,6 +22,9 @@ signals:
 
 protected:
     bool acceptNavigationRequest(const QUrl& address, NavigationType type, bool isMainFrame) override;
+    /// Errors only: the Flash runtime warns at every frame.
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int line,
+                                  const QString& source) override;
 
 private:
     class CConfinement;

@@ -98,6 +98,7 @@ void CPlayerPages::OnPageNumberCallback(int value, int code) {
 
 void CPlayerPages::OnOnlineReport(const QString& text) {
     if (!text.isEmpty()) return emit TakeOverRequested();
+    m_browserOnline.show();  // it may have failed at first, and come with the retry
     emit OnlineReady();
     if (++m_nOnlineReady == 1) emit OnlineReadyFirst();
 }

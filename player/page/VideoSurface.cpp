@@ -28,11 +28,10 @@ void CVideoSurface::Close() {
 }
 
 // The video's window is not clipped by widgets, so a page could otherwise cover the player's controls.
-void CVideoSurface::Place(int x, int y, int width, int height) {
-    const QSize room = m_area.parentWidget()->size();
-    const QPoint corner(std::clamp(x, 0, room.width()), std::clamp(y, 0, room.height()));
-    m_area.setGeometry(corner.x(), corner.y(), std::clamp(width, 0, room.width() - corner.x()),
-                       std::clamp(height, 0, room.height() - corner.y()));
+void CVideoSurface::Place(double x, double y, double width, double height) {
+    const double density = m_area.devicePixelRatio();
+    const QRectF asked(QPointF(x, y) / density, QSizeF(width, height) / density);
+    m_area.setGeometry(asked.intersected(m_area.parentWidget()->rect()).toRect());
 }
 
 void CVideoSurface::Play() {

@@ -24,8 +24,8 @@ public:
     /// `address` is an absolute path or a URL. The video starts paused.
     Q_INVOKABLE bool Open(const QString& address);
     Q_INVOKABLE void Close();
-    /// In the page's pixels.
-    Q_INVOKABLE void Place(int x, int y, int width, int height);
+    /// In the screen's pixels, which a zoomed page and its widget agree on, from the page's corner.
+    Q_INVOKABLE void Place(double x, double y, double width, double height);
     Q_INVOKABLE void Play();
     Q_INVOKABLE void Pause();
     Q_INVOKABLE void Mute(bool muted);

@@ -23,6 +23,7 @@ CWebBrowser2::CWebBrowser2(QWidget* parent, const CPlayerOccManager& manager, co
     m_site->setBackgroundColor(QColor(0x14, 0x14, 0x14));
     m_view->setPage(m_site.get());
     m_view->setAcceptDrops(false);  // a dropped file is the main window's business
+    setCursor(Qt::ArrowCursor);
     SwallowBrowserKeys();
 
     connect(m_site.get(), &QWebEnginePage::loadingChanged, this, &CWebBrowser2::OnLoadingChanged);

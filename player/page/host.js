@@ -21,7 +21,8 @@ window.talvin = {
   surface: {
     open: (address) => call('surface', 'Open', String(address)),
     close: () => call('surface', 'Close'),
-    place: (box) => call('surface', 'Place', ...[box.x, box.y, box.width, box.height].map(Math.round)),
+    place: (box) =>
+      call('surface', 'Place', ...[box.x, box.y, box.width, box.height].map((length) => length * devicePixelRatio)),
     play: () => call('surface', 'Play'),
     pause: () => call('surface', 'Pause'),
     mute: (muted) => call('surface', 'Mute', Boolean(muted)),

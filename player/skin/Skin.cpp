@@ -20,5 +20,7 @@ CSkin CSkin::Load(qreal devicePixelRatio) {
 
 void CSkin::Draw(QPainter& painter, const QRect& destination, const QRect& source) const {
     const qreal scale = m_bmpSkin.devicePixelRatio();
+    // Smoothing is for screens of a fractional density; a stretched strip has nothing to smooth.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, destination.size() == source.size());
     painter.drawPixmap(destination, m_bmpSkin, QRect(source.topLeft() * scale, source.size() * scale));
 }

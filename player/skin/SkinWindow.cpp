@@ -103,6 +103,7 @@ void CSkinWindow::FollowWindowState() {
     m_controls.m_btnMaximize.SetChecked(isMaximized());
     if (m_bFullScreen == isFullScreen()) return;
     m_bFullScreen = isFullScreen();
+    m_bPressedOnSkin = false;
     m_controls.ShowButtons(!m_bFullScreen);
     OnSize();
     if (!m_bFullScreen) emit FullScreenLeft();
@@ -127,7 +128,9 @@ void CSkinWindow::paintEvent(QPaintEvent* /*event*/) {
 
 void CSkinWindow::mousePressEvent(QMouseEvent* event) {
     const QPoint point = event->pos();
-    if (event->button() != Qt::LeftButton || m_bFullScreen || PressBars(point)) return;
+    if (event->button() != Qt::LeftButton || m_bFullScreen) return;
+    m_bPressedOnSkin = true;
+    if (PressBars(point)) return;
     if (point.y() < kTitleStripHeight && !kLogo.contains(point))
         windowHandle()->startSystemMove();
     else if (const Qt::Edges edges = SizingEdges(point))
@@ -150,7 +153,8 @@ void CSkinWindow::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void CSkinWindow::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || m_bFullScreen) return;
+    // The double click that ends full screen may be released over a bar that has only just come back.
+    if (event->button() != Qt::LeftButton || !std::exchange(m_bPressedOnSkin, false)) return;
     const QPoint point = event->pos();
     if (m_controls.m_seekBar.IsDragging()) {
         m_controls.m_seekBar.OnLButtonUp(point);

@@ -70,4 +70,5 @@ private:
     bool m_bShowStatusBox = true;
     bool m_bSeekBarLocked = false;
     bool m_bFullScreen = false;
+    bool m_bPressedOnSkin = false;
 };

@@ -42,7 +42,7 @@ void CLocalPlayback::OpenLocalFile(const QString& path) {
     if (!path.startsWith('/')) return;
     SetPlaying(true);
     m_window.Controls().m_btnMute.SetChecked(false);
-    m_now.m_strCurrent = path;
+    const bool replacesAnother = !std::exchange(m_now.m_strCurrent, path).isEmpty();
     m_now.m_info = {.address = path};
     m_history.AddToHistory(path);
     m_window.SetTitleText(path.section('/', -1));
@@ -50,7 +50,7 @@ void CLocalPlayback::OpenLocalFile(const QString& path) {
     const QString extension = ExtensionOf(path);
     if (extension == ".avi" || extension == ".wmv") {
         // A dropped file comes without a stop, and the page would play on unseen.
-        if (m_views.Mode() == ViewMode::Local) m_pages.RunPageScript("stop()", Page::Local);
+        if (replacesAnother) m_pages.NavigateLocal();
         m_views.SetViewMode(ViewMode::Video);
         PlayWithGraph(path);
     } else {
@@ -63,6 +63,8 @@ void CLocalPlayback::OpenLocalFile(const QString& path) {
 void CLocalPlayback::PlayWithGraph(const QString& path) {
     m_window.SetSeekMode(true);
     m_seekBar.SetPos(0);
+    m_strDuration = FormatPlayTime(0);
+    m_positionTimer.stop();
     m_graph.Close();
     if (const QString problem = CodecLibraryProblem(); !problem.isEmpty())
         QMessageBox::warning(&m_window, "Error", problem);
@@ -82,7 +84,6 @@ void CLocalPlayback::OnRendered() {
     const std::optional<double> duration = m_graph.GetDuration();
     if (!duration) return;
     m_seekBar.SetRange(0, WholeSeconds(*duration));
-    m_seekBar.SetPos(0);
     m_strDuration = FormatPlayTime(WholeSeconds(*duration));
     m_positionTimer.start(kPositionPeriod);
     OnPositionTimer();
@@ -133,12 +134,13 @@ void CLocalPlayback::Stop() {
 }
 
 void CLocalPlayback::OnSeekBar(SliderAction action, int value) {
-    if (action == SliderAction::Release) {
-        m_graph.SetPosition(value);
-        m_pages.RunPageScript(QString::asprintf("seekframe(%d)", value), Page::Local);
-        SetPlaying(false);
-    } else if (m_views.Mode() == ViewMode::Video) {
+    const bool released = action == SliderAction::Release;
+    if (m_views.Mode() == ViewMode::Video) {
+        if (released) m_graph.SetPosition(value);
         m_window.ShowPlayPosition(m_strDuration, value);
+    } else if (released) {
+        m_pages.RunPageScript(QString::asprintf("seekframe(%d)", value), Page::Local);
+        SetPlaying(false);  // a movie stops at the frame that it is sent to
     } else {
         m_window.SetStatusText("Seek:" + FrameText(value));
     }
