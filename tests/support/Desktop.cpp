@@ -1,6 +1,11 @@
 #include "tests/support/Desktop.h"
 
+#include <X11/Xutil.h>
+
+#include <bit>
 #include <cstdlib>
+
+#include "shared/Handle.h"
 
 namespace {
 
@@ -75,14 +80,24 @@ void Drag(int fromX, int fromY, int toX, int toY) {
 }
 
 Picture Screenshot() {
-    return Picture::FromPpm(AsBytes(Execute({"ffmpeg",    "-nostdin",   "-v",
-                                             "error",     "-probesize", "32",
-                                             "-f",        "x11grab",    "-draw_mouse",
-                                             "0",         "-i",         std::getenv("DISPLAY"),
-                                             "-frames:v", "1",          "-pix_fmt",
-                                             "rgb24",     "-c:v",       "ppm",
-                                             "-f",        "image2pipe", "-"})
-                                        .out));
+    const Handle<Display, XCloseDisplay> display(XOpenDisplay(nullptr));
+    if (!display) return {};
+    const Screen& screen = *DefaultScreenOfDisplay(display.get());
+    XImage* image =
+        XGetImage(display.get(), screen.root, 0, 0, screen.width, screen.height, AllPlanes, ZPixmap);
+    const auto channel = [](unsigned long pixel, unsigned long mask, int shift) {
+        return static_cast<std::uint32_t>((pixel & mask) << 8 >> std::bit_width(mask) << shift);
+    };
+    Picture picture = Picture::Filled(screen.width, screen.height, 0);
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            picture.At(x, y) = channel(pixel, image->red_mask, 16) | channel(pixel, image->green_mask, 8) |
+                               channel(pixel, image->blue_mask, 0);
+        }
+    }
+    XDestroyImage(image);
+    return picture;
 }
 
 Sound ListenToSpeakers(std::chrono::milliseconds time) {

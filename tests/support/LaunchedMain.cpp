@@ -16,6 +16,8 @@ int main(int argc, char** argv) {
     char launcher[] = LAUNCHER;
     again.insert(again.begin(), launcher);
     setenv(kLaunched, "1", 1);
+    // Every desktop has a new home, where GStreamer would spend seconds listing its plug-ins again.
+    setenv("GST_REGISTRY", GSTREAMER_REGISTRY, 1);
     execv(launcher, again.data());
     std::perror(launcher);
     return EXIT_FAILURE;

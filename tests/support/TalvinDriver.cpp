@@ -12,10 +12,8 @@ constexpr std::uint32_t kStripGround = 0x1D201E;
 constexpr std::uint32_t kSkinGround = 0xF3F5F2;
 
 Command Launch(const std::filesystem::path& folder, const Command& arguments) {
-    // Every desktop has a new home, where GStreamer would spend seconds listing its plug-ins again.
     // The browser, Mesa and GStreamer keep memory until the end, which a leak check cannot tell from leaks.
-    Command command = {"env", "GST_REGISTRY=" BIN_DIR "/../gstreamer-registry.bin",
-                       "ASAN_OPTIONS=detect_leaks=0", folder / "Talvin"};
+    Command command = {"env", "ASAN_OPTIONS=detect_leaks=0", folder / "Talvin"};
     command.insert(command.end(), arguments.begin(), arguments.end());
     return command;
 }

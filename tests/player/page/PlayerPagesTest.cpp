@@ -23,7 +23,6 @@ protected:
     static void SetUpTestSuite() {
         static int argc = 1;
         static const char* argv[] = {"test", nullptr};
-        setenv("GST_REGISTRY", BIN_DIR "/../gstreamer-registry.bin", 1);
         CPlayerOccManager::PrepareEnvironment();
         s_app = std::make_unique<QApplication>(argc, const_cast<char**>(argv));
     }

@@ -1,6 +1,11 @@
 // The built Talvin, used with the mouse and the keyboard.
 #include <gmock/gmock.h>
 
+#include <QApplication>
+#include <QDrag>
+#include <QMimeData>
+#include <QUrl>
+#include <QWidget>
 #include <thread>
 
 #include "shared/Profile.h"
@@ -17,6 +22,42 @@ constexpr std::uint32_t kRed = 0xFF0000;
 constexpr std::uint32_t kBlue = 0x0000FF;
 constexpr std::uint32_t kStatusBox = 0xC8E362;
 constexpr double kToneLevel = 0.125;
+
+/// A file manager's part: a window in the screen's corner from which one file is dragged.
+class CDragSource : public QWidget {
+public:
+    explicit CDragSource(const fs::path& file)
+        : QWidget(nullptr, Qt::BypassWindowManagerHint), m_file(file.c_str()) {
+        setGeometry(0, 0, 50, 50);
+    }
+
+protected:
+    void mouseMoveEvent(QMouseEvent* /*event*/) override {
+        auto* drag = new QDrag(this);  // the target asks for the data after exec has returned
+        drag->setMimeData(new QMimeData);
+        drag->mimeData()->setUrls({QUrl::fromLocalFile(m_file)});
+        drag->exec(Qt::CopyAction);
+    }
+
+private:
+    QString m_file;
+};
+
+/// Drags the file into the middle of the screen until it has arrived.
+bool DropFile(const fs::path& file, const std::function<bool()>& arrived) {
+    CDragSource source(file);
+    source.show();
+    bool done = false;
+    const std::jthread user([&] {
+        done = WaitUntil([&] {
+            Drag(20, 20, 500, 350);
+            return WaitUntil(arrived, 3s);
+        });
+        QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(); });
+    });
+    QApplication::exec();
+    return done;
+}
 
 class PlayerWindow : public testing::Test {
 protected:
@@ -88,8 +129,13 @@ TEST_F(PlayerWindow, MovesResizesFillsTheScreenAndClosesOnlyByItsButton) {
     EXPECT_EQ(talvin.Process().Wait(), 0);
 }
 
-TEST_F(PlayerWindow, MuteAndVolumeReachTheGraphAndThePage) {
+TEST_F(PlayerWindow, PauseMuteAndVolumeReachTheGraphAndThePage) {
     const CTalvinDriver talvin({MakeClip("clip.WMV", "red")});
+    ASSERT_TRUE(WaitForTone(0.6, 1.2));
+    talvin.ClickSeekBar(0.2);
+    talvin.Press(Button::Play);
+    ASSERT_TRUE(WaitForTone(0, 0.01));
+    talvin.Press(Button::Play);
     ASSERT_TRUE(WaitForTone(0.6, 1.2));
     talvin.Press(Button::Mute);
     ASSERT_TRUE(WaitForTone(0, 0.01));
@@ -100,6 +146,19 @@ TEST_F(PlayerWindow, MuteAndVolumeReachTheGraphAndThePage) {
     ASSERT_TRUE(WaitForTone(0.12, 0.3));
     talvin.Press(Button::Mute);
     ASSERT_TRUE(WaitForTone(0, 0.01));
+}
+
+TEST_F(PlayerWindow, DroppedFileTakesThePlaceOfTheOneThatPlays) {
+    int argc = 0;
+    const QApplication fileManager(argc, nullptr);
+    const fs::path silent = m_folder / "silent.wmv";
+    Execute({"ffmpeg", "-i", MakeClip("loud.wmv", "red"), "-an", "-c", "copy", silent});
+    const CTalvinDriver talvin({m_folder / "loud.wmv"});
+    ASSERT_TRUE(talvin.WaitFor(kRed));
+
+    ASSERT_TRUE(DropFile(MakeClip("课 #1.mp4", "blue"), [&] { return talvin.Shows(kBlue); }));
+    ASSERT_TRUE(DropFile(silent, [&] { return talvin.Shows(kRed); }));
+    EXPECT_TRUE(WaitForTone(0, 0.01));
 }
 
 TEST_F(PlayerWindow, BadFilesLeaveThePlayerReadyForTheNext) {

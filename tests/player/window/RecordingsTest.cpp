@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "recorder/engine/FormatList.h"
+#include "shared/ByteReader.h"
 #include "tests/support/TalvinDriver.h"
 #include "tests/support/recording/Canvas.h"
 #include "tests/support/recording/RecorderDriver.h"
@@ -33,6 +34,7 @@ fs::path Record(int formatIndex, const CTempDir& folder) {
     fill(kEnding);
     std::this_thread::sleep_for((std::chrono::steady_clock::now() - start) * 2.5);
     if (!orvex.Stop()) return {};
+    fill(0);  // a window that is not painted yet shows what was behind it
 
     const fs::path recording = orvex.Recordings().at(0);
     fs::path awkward = folder / ("第 1 课 #?&%41" + recording.extension().string());
@@ -64,7 +66,9 @@ TEST_P(Recordings, PlayPauseSeekAndStop) {
     seek(0);
     ASSERT_TRUE(talvin.WaitFor(kOpening));
     EXPECT_LT(ToneLevel(ListenToSpeakers(400ms), kMicrophoneHertz), kAudible);
-    EXPECT_TRUE(talvin.Shows(kOpening));
+    const Picture view = talvin.View();
+    EXPECT_EQ(view.Crop({view.width / 3, view.height / 2, 1, 1}).Count(kOpening, 8), 1)
+        << "not paused, or off colour";
 
     auto heard = std::async([] {
         return WaitUntil([] { return ToneLevel(ListenToSpeakers(300ms), kMicrophoneHertz) > kAudible; });
@@ -92,16 +96,6 @@ INSTANTIATE_TEST_SUITE_P(Talvin, Recordings, testing::ValuesIn(kVariants),
 TEST(InstalledDecoder, LetsOtherPlayersShowOurAviFiles) {
     const CTempDir folder;
     const fs::path file = Record(kAviOwnCodec, folder);
-    const fs::path pictures = folder / "pictures.rgb";
-    const auto decode = [&] {
-        fs::copy_file(file, folder / "lesson.avi", fs::copy_options::skip_existing);
-        Execute({"env", "GST_REGISTRY=" BIN_DIR "/../gstreamer-registry.bin", "gst-launch-1.0",
-                 "uridecodebin", "uri=file://" + (folder / "lesson.avi").string(), "!", "videoconvert", "!",
-                 "videoscale", "!", "video/x-raw,format=RGB,width=4,height=1", "!", "filesink",
-                 "location=" + pictures.string()});
-        return ReadFile(pictures);
-    };
-
     const CTalvinDriver talvin;
     ASSERT_TRUE(talvin.WaitForStartView());
     talvin.ChooseFromMenu({"Up", "Up", "Right", "c"});
@@ -110,10 +104,14 @@ TEST(InstalledDecoder, LetsOtherPlayersShowOurAviFiles) {
         return fs::exists(fs::path(std::getenv("HOME")) / ".local/share/gstreamer-1.0/plugins/libgstkzs2.so");
     }));
 
-    const Bytes rgb = decode();
-    ASSERT_GE(rgb.size(), 24U);
-    EXPECT_GT(rgb[0], 200);
-    EXPECT_GT(rgb[rgb.size() - 10], 200);
+    const Outcome decoded = Execute({"gst-launch-1.0", "-q", "filesrc", "location=" + file.string(), "!",
+                                     "decodebin", "!", "videoconvert", "!", "videoscale", "!",
+                                     "video/x-raw,format=xRGB,width=1,height=1", "!", "fdsink"});
+    CByteReader pixels(AsBytes(decoded.out));
+    Picture film{.height = 1};
+    for (; pixels.Remaining() > 0; ++film.width) film.pixels.push_back(pixels.U32Be() & 0xFFFFFF);
+    EXPECT_GT(film.Count(kOpening, 24), 0) << decoded.errors;
+    EXPECT_GT(film.Count(kEnding, 24), 0);
 }
 
 }  // namespace
