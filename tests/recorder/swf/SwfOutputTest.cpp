@@ -47,7 +47,7 @@ struct SwfRecording {
 
 std::vector<SwfTagCode> Codes(const SwfMovie& movie) {
     std::vector<SwfTagCode> codes;
-    for (const SwfTag& tag : movie.tags) codes.push_back(tag.code);
+    std::ranges::transform(movie.tags, std::back_inserter(codes), &SwfTag::code);
     return codes;
 }
 

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <map>
+
 #include "recorder/movie/pack/SwfReader.h"
 #include "tests/recorder/swf/RufflePlayer.h"
 #include "tests/support/recording/Canvas.h"
@@ -28,9 +30,13 @@ void ExpectScenes(const std::filesystem::path& movie, const std::vector<Step>& s
     for (const auto& [verb, scene] : steps) script += verb + ":" + std::to_string(scene.frame) + ",";
     const Picture& size = steps.front().scene.picture;
     const CRufflePlayer player(movie, size.width, size.height, script);
+    std::map<int, Picture> firstSeen;
     for (const Step& step : steps) {
         if (&step != &steps.front()) player.NextStep();
         ASSERT_EQ(player.Await(step.scene), "") << "step " << &step - steps.data() << " of " << script;
+        // However a frame is reached, even its lossy parts come out the same.
+        const Picture shown = Screenshot().Crop({0, 0, size.width, size.height});
+        EXPECT_GT(Psnr(shown, firstSeen.emplace(step.scene.frame, shown).first->second), 55);
     }
 }
 
@@ -93,7 +99,7 @@ TEST_P(SwfPlayback, ShowsTheScreenInPlainPlayingAcrossKeyFramesAndAfterJumps) {
 
     const auto film = [&](int from, int to) {
         for (int i = from; i < to; ++i)
-            lesson.Frame(Photograph({3 * i, 0, kPhoto.width, kPhoto.height}), kPhoto.x, kPhoto.y);
+            lesson.Frame(Photograph({20 * i, 0, kPhoto.width, kPhoto.height}), kPhoto.x, kPhoto.y);
         return lesson.Now(kAroundPhoto);
     };
     const Scene earlyFilm = film(0, 15);
