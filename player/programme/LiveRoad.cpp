@@ -45,11 +45,11 @@ bool CLiveRoad::Pump() {
 }
 
 ByteView CLiveRoad::TakeFrame(ByteView peeked) {
-    const auto header = StreamFrameHeader::Of(peeked);
-    const std::size_t length = header.FrameLength();
-    // The first read gives the stored stream header, which is not part of the stream at this place.
-    if (std::exchange(m_bFirstRead, false) && header.type == FrameType::StreamHeader) return peeked;
+    // More than was asked for is the stored stream header, which is not part of the stream at this place.
+    // It comes first, and again whenever Quelm has had to skip ahead.
+    if (peeked.size() > StreamFrameHeader::kSize) return peeked;
 
+    const std::size_t length = StreamFrameHeader::Of(peeked).FrameLength();
     const ByteView frame = m_session.Peek(length).value_or(ByteView());
     if (frame.size() != length) return {};
     m_session.Consume(length);

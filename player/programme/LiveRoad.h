@@ -27,7 +27,6 @@ private:
     const CClock& m_clock;
     LiveSourceHandle m_pLiveSource;
     Bytes m_streamHeader;
-    bool m_bFirstRead = true;
     bool m_bKeyFrameHeld = false;
     bool m_bAnnounced = false;
 

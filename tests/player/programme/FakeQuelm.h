@@ -17,7 +17,7 @@ struct FakeQuelm {
     bool refusesLogin = false;
     bool isOnline = true;
     bool isFile = false;
-    /// Given whole by the first read of a live programme.
+    /// Given whole by the next read of a live programme.
     Bytes storedHeader;
     Bytes data;
     std::size_t position = 0;

@@ -142,6 +142,15 @@ TEST_F(LiveRoad, MakesTheRelayAnewOnlyForAnotherHeader) {
     EXPECT_TRUE(info.video.startsWith("800 x 480"));
 }
 
+TEST_F(LiveRoad, StaysInStepWhenTheHeaderComesAgainAfterASkip) {
+    for (int round = 0; round < 2; ++round) {
+        quelm.storedHeader = HeaderFrame(640);
+        Receive({MakeFrame(FrameType::TagFragment, Bytes(200, 0xFF))});
+        EXPECT_EQ(UnreadAfterTick(), 0);
+    }
+    EXPECT_THAT(shown, ElementsAre("live 9882"));
+}
+
 TEST_F(LiveRoad, LeavesAnUnfinishedFrameAndHoldsAKeyFrameBackOnce) {
     const Bytes key = MakeFrame(FrameType::KeyFragment, Bytes(6));
     const Bytes other = MakeFrame(FrameType::TagFragment, Bytes(6));
