@@ -59,6 +59,9 @@ void CProgrammeWindow::ConnectPages() {
 }
 
 void CProgrammeWindow::OnStop() {
+    // A dropped file takes the view without a stop, and the programme's page would play on unseen.
+    if (m_control.Session() && m_parts.views.Mode() != ViewMode::Online)
+        m_parts.pages.RunPageScript("stop()", Page::Online);
     m_parts.playback.Stop();
     m_mapTimer.stop();
     m_parts.window.Controls().m_seekBar.SetTrackPainter({});
