@@ -140,7 +140,7 @@ void CLocalPlayback::OnSeekBar(SliderAction action, int value) {
         m_window.ShowPlayPosition(m_strDuration, value);
     } else if (released) {
         m_pages.RunPageScript(QString::asprintf("seekframe(%d)", value), Page::Local);
-        SetPlaying(false);  // a movie stops at the frame that it is sent to
+        if (IsMovieOpen()) SetPlaying(false);  // a movie stops at the frame that it is sent to
     } else {
         m_window.SetStatusText("Seek:" + FrameText(value));
     }
@@ -148,16 +148,20 @@ void CLocalPlayback::OnSeekBar(SliderAction action, int value) {
 
 // A report may still be on its way when its movie has been stopped or replaced.
 void CLocalPlayback::OnFrameCount(int frames) {
-    if (m_seekBar.IsVisible() || ExtensionOf(m_now.m_strCurrent) != ".swf") return;
+    if (m_seekBar.IsVisible() || !IsMovieOpen()) return;
     m_seekBar.SetRange(0, frames);
     m_seekBar.SetPos(0);
     m_window.SetSeekMode(true);
 }
 
 void CLocalPlayback::OnFrame(int frame) {
-    if (m_seekBar.IsDragging() || ExtensionOf(m_now.m_strCurrent) != ".swf") return;
+    if (m_seekBar.IsDragging() || !IsMovieOpen()) return;
     m_seekBar.SetPos(frame);
     m_window.SetStatusText(FrameText(m_seekBar.Pos()));
+}
+
+bool CLocalPlayback::IsMovieOpen() const {
+    return ExtensionOf(m_now.m_strCurrent) == ".swf";
 }
 
 /// Frames are counted from 0 and shown from 1.

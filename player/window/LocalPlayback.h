@@ -37,6 +37,7 @@ private:
     void OnSeekBar(SliderAction action, int value);
     void OnFrameCount(int frames);
     void OnFrame(int frame);
+    bool IsMovieOpen() const;
     QString FrameText(int frame) const;
 
     CSkinWindow& m_window;
