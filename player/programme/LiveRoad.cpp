@@ -65,9 +65,9 @@ void CLiveRoad::OnFrame(ByteView frame) {
 }
 
 void CLiveRoad::OnStreamHeader(ByteView frame) {
-    if (m_pLiveSource && std::ranges::equal(frame, m_streamHeader)) return;
+    if (m_pLiveSource && std::ranges::equal(frame, m_pStreamHeader)) return;
     m_pLiveSource.reset();  // First, so that the new one gets the same port.
-    m_streamHeader.assign(frame.begin(), frame.end());
+    m_pStreamHeader.assign(frame.begin(), frame.end());
     Describe(ParseStreamHeader(frame), m_view.Info());
 
     m_pLiveSource = CreateLiveSource(frame, kRelayBasePort, m_clock);

@@ -26,7 +26,7 @@ private:
     CProgrammeView& m_view;
     const CClock& m_clock;
     LiveSourceHandle m_pLiveSource;
-    Bytes m_streamHeader;
+    Bytes m_pStreamHeader;
     bool m_bKeyFrameHeld = false;
     bool m_bAnnounced = false;
 

@@ -33,7 +33,7 @@ std::unique_ptr<CProgrammeSession> CProgrammeSession::Login(const StreamingLibra
 }
 
 CProgrammeSession::CProgrammeSession(const StreamingLibrary& library, SessionHandle handle)
-    : m_library(library), m_hSession(handle), m_pumpBuffer(kPumpBufferBytes) {}
+    : m_library(library), m_hSession(handle), m_pPumpBuffer(kPumpBufferBytes) {}
 
 void CProgrammeSession::SetPeerLimit(int peers) {
     m_library.QLMInit(m_hSession, StreamFrameHeader::kSize, ClassifyStreamFrame, peers);
@@ -58,8 +58,8 @@ void CProgrammeSession::OnSessionStatusThunk(const char* text, void* user) {
 }
 
 std::optional<ByteView> CProgrammeSession::Peek(std::size_t length) {
-    const int count = m_library.QLMReadData(m_hSession, m_pumpBuffer.data(), static_cast<int>(length));
-    return count < 0 ? std::nullopt : std::optional(ByteView(m_pumpBuffer).first(count));
+    const int count = m_library.QLMReadData(m_hSession, m_pPumpBuffer.data(), static_cast<int>(length));
+    return count < 0 ? std::nullopt : std::optional(ByteView(m_pPumpBuffer).first(count));
 }
 
 void CProgrammeSession::Consume(std::size_t length) {

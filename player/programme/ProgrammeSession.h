@@ -55,5 +55,5 @@ private:
     const StreamingLibrary& m_library;
     SessionHandle m_hSession;
     StatusListener m_listener;
-    Bytes m_pumpBuffer;
+    Bytes m_pPumpBuffer;
 };

@@ -88,13 +88,13 @@ void CPlayerDlg::OnCommand(Command command) {
     switch (command) {
     case Command::Close:               close(); break;
     case Command::Maximize:            OnMaximize(); break;
-    case Command::Minimize:            showMinimized(); break;
+    case Command::Minimize:            OnMinimize(); break;
     case Command::OpenFile:            OnOpenFile(); break;
     case Command::PlayPause:           OnPlayPause(); break;
     case Command::Stop:                OnStop(); break;
     case Command::Mute:                m_playback.OnMute(); break;
-    case Command::MenuButton:          ShowPlayerMenu(QCursor::pos()); break;
-    case Command::FullButton:          m_pages.RunPageScript("full(1);", Page::Online); break;
+    case Command::MenuButton:          OnMenuButton(); break;
+    case Command::FullButton:          OnFullButton(); break;
     case Command::FullScreen:          OnFullScreen(); break;
     case Command::Settings:            OnSettings(); break;
     case Command::SlowButton:          OnSlowButton(); break;
@@ -126,6 +126,15 @@ void CPlayerDlg::OnPlayPause() {
         OnOpenFile();
     else
         m_playback.TogglePause();
+}
+
+// The page answers by asking for full screen.
+void CPlayerDlg::OnFullButton() {
+    m_pages.RunPageScript("full(1);", Page::Online);
+}
+
+void CPlayerDlg::OnMenuButton() {
+    ShowPlayerMenu(QCursor::pos());
 }
 
 void CPlayerDlg::OnVolumeBar(SliderAction action, int value) {

@@ -32,6 +32,9 @@ private:
     void OnStop() { m_programme.OnStop(); }
     void OnOpenFile();
     void OnPlayPause();
+    void OnFullButton();
+    void OnMenuButton();
+    void OnMinimize() { showMinimized(); }
     void OnVolumeBar(SliderAction action, int value);
     /// True when the user confirmed the dialog.
     bool OnSlowButton();
