@@ -22,5 +22,5 @@ struct Endpoint {
     Ipv4 address = 0;
     std::uint16_t port = 0;
 
-    auto operator<=>(const Endpoint&) const = default;
+    auto operator<=>(const Endpoint&) const = default;  // NOLINT(modernize-use-nullptr): misfires
 };

@@ -54,7 +54,7 @@ void CBlockRequester::RequestNewBlock(CPeerSocket& peer) {
     const auto range = m_cache.MakeBlockRequest();
     if (!range) return;
     const WantedBlock wanted{*range, range->start == m_cache.GetRingStart(), m_state.ChannelByte()};
-    auto request = std::make_unique<BlockRequest>(wanted);
+    auto request = std::make_unique<BlockRequest>(BlockRequest{wanted});
     if (!peer.RequestBlock(request)) return;
     m_cache.m_nNextRequest = range->End();
     SkipRequestedBlocks();

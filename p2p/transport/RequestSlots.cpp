@@ -14,12 +14,13 @@ BlockRequest* CRequestSlots::GetFirstRequest() const {
 }
 
 BlockPtr CRequestSlots::Take(const BlockRequest& request) {
-    return std::move(m_pRequest[m_pRequest[0].get() == &request ? 0 : 1]);
+    if (m_pRequest[0].get() == &request) std::swap(m_pRequest[0], m_pRequest[1]);
+    return std::move(m_pRequest[1]);
 }
 
 CRequestSlots::Received CRequestSlots::ReceiveData(std::uint32_t position, ByteView bytes, bool keep) {
-    for (BlockPtr& request : m_pRequest) {
-        if (!request || request->NextPosition() != position) continue;
+    for (const BlockPtr& request : Outstanding()) {
+        if (request->NextPosition() != position) continue;
         const ByteView wanted =
             bytes.first(std::min<std::size_t>(bytes.size(), request->length - request->filled));
         if (keep) {
@@ -27,7 +28,7 @@ CRequestSlots::Received CRequestSlots::ReceiveData(std::uint32_t position, ByteV
             CByteWriter(request->buffer).Append(wanted);
         }
         request->filled += wanted.size();
-        return {.bytes = wanted, .completed = request->IsFilled() ? std::move(request) : nullptr};
+        return {.bytes = wanted, .completed = request->IsFilled() ? Take(*request) : nullptr};
     }
     return {};
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <ranges>
 
 #include "p2p/transport/BlockRequest.h"
 
@@ -21,20 +20,18 @@ public:
     int Count() const { return (m_pRequest[0] ? 1 : 0) + (m_pRequest[1] ? 1 : 0); }
     int GetRequestCounter() const;
 
-    /// Each outstanding request, as a pointer that may be used to change it.
-    auto Outstanding() const {
-        return m_pRequest | std::views::filter([](const BlockPtr& request) { return request != nullptr; });
-    }
+    std::span<const BlockPtr> Outstanding() const { return std::span(m_pRequest).first(Count()); }
     /// The one with the lower start; null when idle.
     BlockRequest* GetFirstRequest() const;
 
     /// A slot must be free.
-    void Add(BlockPtr request) { m_pRequest[m_pRequest[0] ? 1 : 0] = std::move(request); }
+    void Add(BlockPtr request) { m_pRequest[Count()] = std::move(request); }
     BlockPtr Take(const BlockRequest& request);
 
     /// Counts data towards the request that it continues, if any, and with `keep` copies it there.
     Received ReceiveData(std::uint32_t position, ByteView bytes, bool keep);
 
 private:
+    /// Oldest first, with no gap.
     std::array<BlockPtr, 2> m_pRequest;
 };

@@ -83,8 +83,8 @@ INSTANTIATE_TEST_SUITE_P(Quelm, Processes, testing::Values(Road::kTcp, Road::kTu
                          [](const auto& road) { return road.param == Road::kTcp ? "Tcp" : "Tunnel"; });
 
 TEST(QuelmLibrary, ExportsItsThirteenFunctionsAndNothingElse) {
-    std::istringstream symbols(
-        Execute({"nm", "-D", "--defined-only", "-j", BIN_DIR "/Talvin/web/Quelm.so"}).out);
+    const std::string library = BIN_DIR "/Talvin/web/Quelm.so";
+    std::istringstream symbols(Execute({"nm", "-D", "--defined-only", "-j", library}).out);
     const std::vector<std::string> names{std::istream_iterator<std::string>(symbols), {}};
     EXPECT_THAT(names, testing::UnorderedElementsAre("QLMLogin", "QLMInit", "QLMState", "QLMGetStatues",
                                                      "QLMStart", "QLMendData", "QLMReadData", "QLMSeekFile",

@@ -32,13 +32,13 @@ TEST(Swarm, AHundredViewersGetTheWholeStreamThroughChurnAndThePositionWrap) {
     EXPECT_LT(swarm.SourceHost().BytesSent(), 4 * 120 * kBytesPerSecond);
 }
 
-// A tunnel takes most of an hour to use up its sequence numbers, so this audience is small.
+// A tunnel takes two hours of this to use up its sequence numbers, so the audience is small.
 TEST(Swarm, TheStreamOutlastsATunnelsSequenceNumbers) {
     World world(kPoorLinks);
     const CSimulatedSource source(world, world.internet.AddHost(), CSwarm::kKilobits);
     bool wrapped = false;
     std::deque<CSimulatedViewer> viewers;
-    while (viewers.size() < 5) {
+    while (viewers.size() < 2) {
         world.simulation.RunFor(10s);
         CSimulatedHost& host = world.internet.AddHost(true);
         host.datagramFilter = [&](ByteView datagram, Endpoint) {

@@ -66,9 +66,9 @@ void CPuppet::OnReceive(ByteView bytes) {
 }
 
 std::vector<Bytes> CPuppet::Take(PacketCommand command) {
-    const auto others = std::ranges::stable_partition(
-        heard, [&](const Bytes& packet) { return PacketCommand{packet[1]} == command; });
-    std::vector<Bytes> taken(heard.begin(), others.begin());
-    heard.erase(heard.begin(), others.begin());
+    const auto others = std::stable_partition(
+        heard.begin(), heard.end(), [&](const Bytes& packet) { return PacketCommand{packet[1]} == command; });
+    std::vector<Bytes> taken(heard.begin(), others);
+    heard.erase(heard.begin(), others);
     return taken;
 }

@@ -38,7 +38,7 @@ private:
         std::uint64_t number;
         std::size_t action;
 
-        auto operator<=>(const Event&) const = default;
+        auto operator<=>(const Event&) const = default;  // NOLINT(modernize-use-nullptr): misfires
     };
 
     Time m_now{};
