@@ -2,26 +2,22 @@
 #include <sys/socket.h>
 
 #include "player/live/LiveSource.h"
-#include "player/live/rtmp/Loopback.h"
 #include "player/live/rtmp/RtmpConnection.h"
-#include "player/live/rtmp/StartThread.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/live/Conversation.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // Neither end waits, so one thread can play both: a full buffer breaks the connection.
     int ends[2] = {};
-    if (socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) std::abort();
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, ends) != 0) std::abort();
     const CFileDescriptor client(ends[0]);
     const CFileDescriptor server(ends[1]);
+    SendAll(client, AfterHandshake({data, size}));
+    shutdown(client.Get(), SHUT_WR);
 
     const CFakeClock clock;
     CLiveSource relay(clock);
-    std::jthread thread = StartThread([&] {
-        CRtmpConnection(server, relay).Serve();
-        ShutDown(server);
-    });
-    Converse(client, AfterHandshake({data, size}));
-    thread.join();
+    CRtmpConnection(server, relay).Serve();
     if (relay.ClientCount() != 0) std::abort();
     return 0;
 }

@@ -31,13 +31,12 @@ public:
     std::size_t CountPackets(std::size_t from, std::size_t to) const;
     std::uint8_t GetGeneration() const { return m_generation; }
     RingCursor StartOfGeneration() const { return {.generation = m_generation}; }
-    const std::string& Name() const { return m_name; }
 
 private:
     bool MayFinishPreviousGeneration(RingCursor cursor) const;
     ByteView PacketAt(std::size_t offset, std::size_t end) const;
 
-    std::string m_name;
+    std::string m_name;  ///< for identification only
     Bytes m_buffer;
     std::size_t m_end = 0;
     std::size_t m_previousEnd = 0;

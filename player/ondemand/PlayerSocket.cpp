@@ -36,7 +36,7 @@ void CPlayerSocket::ResetTransfer() {
     const QSignalBlocker silence(m_socket);
     m_socket.abort();
     m_connectTimer.stop();
-    m_received.clear();
+    m_pRecvBuf.clear();
     m_bReceiving = false;
 }
 
@@ -79,11 +79,11 @@ void CPlayerSocket::OnConnectFailure() {
 
 void CPlayerSocket::OnReceive() {
     const std::string arrived = m_socket.readAll().toStdString();
-    if (m_bReceiving) CByteWriter(m_received).Text(arrived);
+    if (m_bReceiving) CByteWriter(m_pRecvBuf).Text(arrived);
     while (m_bReceiving) {
-        const SocketUnit unit = ParseSocketUnit(m_received);
+        const SocketUnit unit = ParseSocketUnit(m_pRecvBuf);
         if (unit.kind == SocketUnit::Kind::Incomplete) return;
-        m_received.erase(m_received.begin(), m_received.begin() + static_cast<std::ptrdiff_t>(unit.length));
+        m_pRecvBuf.erase(m_pRecvBuf.begin(), m_pRecvBuf.begin() + static_cast<std::ptrdiff_t>(unit.length));
         m_bReceiving = unit.kind == SocketUnit::Kind::Frame;
         Deliver(unit);
     }

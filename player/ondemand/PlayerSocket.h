@@ -56,7 +56,7 @@ private:
 
     QTcpSocket& m_socket;  ///< a child
     QTimer m_connectTimer;
-    Bytes m_received;
+    Bytes m_pRecvBuf;
     bool m_bReceiving = true;
     qint64 m_nContentLength = 0;
     qint64 m_nBytesServed = 0;

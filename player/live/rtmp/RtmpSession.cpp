@@ -7,6 +7,7 @@
 
 #include <mutex>
 
+#include "shared/ByteReader.h"
 #include "shared/ByteWriter.h"
 
 namespace {
@@ -18,6 +19,9 @@ constexpr int kFormatShift = 6;
 constexpr std::uint8_t kChunkStreamMask = 0x3F;
 // Below this the number goes on in further bytes, which no player has enough streams to need.
 constexpr int kFirstShortChunkStream = 2;
+// In the header formats that give the message's length, it follows that byte and the timestamp.
+constexpr std::size_t kLengthOffset = 4;
+constexpr std::size_t kLengthSize = 3;
 
 RTMP* NewSession() {
     RTMP* rtmp = RTMP_Alloc();
@@ -51,7 +55,7 @@ bool CRtmpSession::IsConnected() const {
 
 // Chunks that are encrypted could not be looked at before librtmp reads them.
 bool CRtmpSession::Accept() {
-    return PeekByte() == kPlainHandshake && RTMP_Serve(m_rtmp);
+    return CByteReader(Peek(1)).U8() == kPlainHandshake && RTMP_Serve(m_rtmp);
 }
 
 bool CRtmpSession::Connect(std::string address) {
@@ -69,15 +73,15 @@ bool CRtmpSession::ReadChunk(std::size_t longestMessage) {
     RTMPPacket_Free(&m_packet);
     m_packet = {};
 
-    const std::optional<std::uint8_t> first = PeekByte();
-    if (!first) return false;
-    const int chunkStream = *first & kChunkStreamMask;
+    const std::uint8_t first = CByteReader(Peek(1)).U8();
+    const int chunkStream = first & kChunkStreamMask;
     if (chunkStream < kFirstShortChunkStream) return false;
     // librtmp would take a new length in the middle of a message, and keep the buffer of the old.
     const bool continues = IsInsideMessage(chunkStream);
-    if (continues && *first >> kFormatShift < RTMP_PACKET_SIZE_SMALL) return false;
+    const bool hasLength = first >> kFormatShift < RTMP_PACKET_SIZE_SMALL;
+    if (hasLength && (continues || PeekMessageLength() > longestMessage)) return false;
 
-    if (RTMP_ReadPacket(m_rtmp, &m_packet)) return m_packet.m_nBodySize <= longestMessage;
+    if (RTMP_ReadPacket(m_rtmp, &m_packet)) return true;
     // The body of an unfinished message is the session's to free.
     if (continues) m_packet.m_body = nullptr;
     return false;
@@ -107,12 +111,23 @@ bool CRtmpSession::Send(const RtmpEnvelope& envelope, ByteView body) {
     return true;
 }
 
-std::optional<std::uint8_t> CRtmpSession::PeekByte() const {
-    if (!IsConnected()) return std::nullopt;
-    if (m_rtmp->m_sb.sb_size > 0) return *m_rtmp->m_sb.sb_start;
-    std::uint8_t byte = 0;
-    if (TEMP_FAILURE_RETRY(recv(RTMP_Socket(m_rtmp), &byte, 1, MSG_PEEK)) != 1) return std::nullopt;
-    return byte;
+ByteView CRtmpSession::Peek(std::size_t count) {
+    if (!IsConnected()) return {};
+    // What librtmp has read ahead comes first.
+    const std::size_t held = std::min<std::size_t>(m_rtmp->m_sb.sb_size, count);
+    m_peeked.resize(count);
+    std::copy_n(m_rtmp->m_sb.sb_start, held, m_peeked.begin());
+    if (held == count) return m_peeked;
+    const ssize_t got =
+        TEMP_FAILURE_RETRY(recv(RTMP_Socket(m_rtmp), &m_peeked[held], count - held, MSG_PEEK | MSG_WAITALL));
+    return got == static_cast<ssize_t>(count - held) ? m_peeked : ByteView();
+}
+
+std::size_t CRtmpSession::PeekMessageLength() {
+    CByteReader header(Peek(kLengthOffset + kLengthSize));
+    header.Skip(kLengthOffset);
+    const std::size_t length = header.U24Be();
+    return header.Ok() ? length : SIZE_MAX;
 }
 
 bool CRtmpSession::IsInsideMessage(int chunkStream) const {

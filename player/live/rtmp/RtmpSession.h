@@ -3,7 +3,6 @@
 #include <librtmp/rtmp.h>
 
 #include <chrono>
-#include <optional>
 #include <string>
 
 #include "platform/posix/FileDescriptor.h"
@@ -46,13 +45,16 @@ public:
     bool Send(const RtmpEnvelope& envelope, ByteView body);
 
 private:
-    std::optional<std::uint8_t> PeekByte() const;
+    /// Waits for the next bytes and leaves them unread; empty when the connection ends first.
+    ByteView Peek(std::size_t count);
+    std::size_t PeekMessageLength();
     bool IsInsideMessage(int chunkStream) const;
 
     /// librtmp points into it.
     std::string m_address;
     RTMP* m_rtmp;
     RTMPPacket m_packet{};
+    Bytes m_peeked;
     Bytes m_sendBuffer;
 };
 
