@@ -3,7 +3,7 @@
 #include <array>
 
 #include "player/live/LiveTag.h"
-#include "player/ondemand/VodDownload.h"
+#include "player/ondemand/WebDownload.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ constexpr int kKeyFrameType = 1;
 
 }  // namespace
 
-std::optional<std::int64_t> FindKeyFrame(const CVodDownload& download, std::int64_t milliseconds) {
+std::optional<std::int64_t> FindKeyFrame(const CWebDownload& download, std::int64_t milliseconds) {
     // A tag's header and its first data byte.
     std::array<std::uint8_t, kTagHeaderSize + 1> head{};
     download.Read(0, head);

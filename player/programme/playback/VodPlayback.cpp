@@ -10,7 +10,7 @@ constexpr std::size_t kBlockBytes = 64 * 1024;
 
 CVodPlayback::CVodPlayback(GstElement* appsrc, std::uint16_t port, const QByteArray& path)
     : m_source(ShareStreamSource(appsrc)), m_download(port, path), m_block(kBlockBytes) {
-    QObject::connect(&m_download, &CVodDownload::Progressed, [this] { OnProgress(); });
+    QObject::connect(&m_download, &CWebDownload::Progressed, [this] { OnProgress(); });
     GstAppSrcCallbacks callbacks{
         .need_data = [](GstAppSrc*, guint, gpointer self) { static_cast<CVodPlayback*>(self)->OnNeedData(); },
         .seek_data = [](GstAppSrc*, guint64 position, gpointer self) -> gboolean {

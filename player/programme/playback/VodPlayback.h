@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "player/ondemand/VodDownload.h"
+#include "player/ondemand/WebDownload.h"
 #include "player/programme/playback/StreamSource.h"
 
 /// Feeds a graph from the local web server on that port. The graph may seek anywhere, and waits
@@ -23,7 +23,7 @@ private:
     void Feed();
 
     StreamSource m_source;
-    CVodDownload m_download;
+    CWebDownload m_download;
 
     std::mutex m_lock;
     qint64 m_position = 0;

@@ -1,7 +1,7 @@
 #include <QTcpServer>
 
 #include "player/live/rtmp/Loopback.h"
-#include "player/ondemand/VodDownload.h"
+#include "player/ondemand/WebDownload.h"
 #include "tests/player/programme/ProgrammeFixture.h"
 #include "tests/support/live/Conversation.h"
 
@@ -99,7 +99,7 @@ TEST_F(OnDemand, CurlGetsEachFileByteForByteFromTheSamePort) {
 
 TEST_F(OnDemand, ThePlayersOwnDownloadCanBeReadAnywhere) {
     Play("lesson.flv", Pattern(500'000));
-    const CVodDownload download(kWebPort, "/aaa.flv");
+    const CWebDownload download(kWebPort, "/aaa.flv");
     Bytes tail(1000);
     ASSERT_TRUE(RunUntil([&] { return download.Read(499'000, tail) == tail.size(); }));
     EXPECT_EQ(download.Size(), 500'000);

@@ -8,11 +8,11 @@
 
 /// The page's side of the local web server. The server sends a file once, from its start, so the
 /// download is kept in a file without a name, where a player can go back and forth in it.
-class CVodDownload : public QObject {
+class CWebDownload : public QObject {
     Q_OBJECT
 
 public:
-    CVodDownload(std::uint16_t port, const QByteArray& path);
+    CWebDownload(std::uint16_t port, const QByteArray& path);
 
     // From any thread.
 

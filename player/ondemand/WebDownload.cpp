@@ -1,23 +1,23 @@
-#include "player/ondemand/VodDownload.h"
+#include "player/ondemand/WebDownload.h"
 
 #include <unistd.h>
 
 #include <QNetworkProxy>
 
-CVodDownload::CVodDownload(std::uint16_t port, const QByteArray& path)
+CWebDownload::CWebDownload(std::uint16_t port, const QByteArray& path)
     : m_descriptor(m_file.open() ? m_file.handle() : -1) {
     if (!m_file.isOpen()) return;
-    connect(&m_socket, &QTcpSocket::readyRead, this, &CVodDownload::OnReceive);
+    connect(&m_socket, &QTcpSocket::readyRead, this, &CWebDownload::OnReceive);
     m_socket.setProxy(QNetworkProxy::NoProxy);
     m_socket.connectToHost(QHostAddress::LocalHost, port);
     m_socket.write("GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
 }
 
-std::size_t CVodDownload::Read(qint64 position, ByteSpan destination) const {
+std::size_t CWebDownload::Read(qint64 position, ByteSpan destination) const {
     return std::max<ssize_t>(0, pread(m_descriptor, destination.data(), destination.size(), position));
 }
 
-void CVodDownload::OnReceive() {
+void CWebDownload::OnReceive() {
     ReadHeader();
     if (!m_bInBody) return;
     const QByteArray arrived = m_socket.readAll();
@@ -26,7 +26,7 @@ void CVodDownload::OnReceive() {
     emit Progressed();
 }
 
-void CVodDownload::ReadHeader() {
+void CWebDownload::ReadHeader() {
     const QByteArray lengthField = "Content-Length:";
     while (!m_bInBody && m_socket.canReadLine()) {
         const QByteArray line = m_socket.readLine().trimmed();
