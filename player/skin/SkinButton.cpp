@@ -1,5 +1,6 @@
 #include "player/skin/SkinButton.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
 #include "player/skin/Skin.h"
@@ -17,7 +18,7 @@ constexpr int kArrowWidth = 6;
 CSkinButton::CSkinButton(QWidget* parent) : QAbstractButton(parent), m_captionColour(kCaptionColour) {
     setCheckable(true);
     setFocusPolicy(Qt::NoFocus);
-    setAttribute(Qt::WA_Hover);
+    setMouseTracking(true);
 }
 
 void CSkinButton::SetBitmaps(const CSkin& skin, const ButtonImages& images) {
@@ -37,6 +38,16 @@ void CSkinButton::SetChecked(bool checked) {
     SetTextColor(checked ? kCheckedCaptionColour : kCaptionColour);
 }
 
+// A click may open a menu or a dialog, behind which the button would never hear the mouse leave.
+bool CSkinButton::event(QEvent* event) {
+    const QEvent::Type type = event->type();
+    const bool wasHover = m_bHover;
+    if (type == QEvent::MouseMove) m_bHover = rect().contains(static_cast<QMouseEvent*>(event)->pos());
+    if (type == QEvent::Leave || type == QEvent::MouseButtonRelease) m_bHover = false;
+    if (m_bHover != wasHover) update();
+    return QAbstractButton::event(event);
+}
+
 void CSkinButton::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     if (m_pSkin)
@@ -48,7 +59,7 @@ void CSkinButton::paintEvent(QPaintEvent* /*event*/) {
 
 QPoint CSkinButton::CurrentImage() const {
     if (isChecked() != isDown()) return m_images.pressed;
-    return underMouse() && !isDown() ? m_images.hover : m_images.normal;
+    return m_bHover && !isDown() ? m_images.hover : m_images.normal;
 }
 
 void CSkinButton::DrawPressedFrame(QPainter& painter) const {

@@ -24,6 +24,7 @@ public:
 
 protected:
     void nextCheckState() override {}
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -34,4 +35,5 @@ private:
     const CSkin* m_pSkin = nullptr;
     ButtonImages m_images;
     QColor m_captionColour;
+    bool m_bHover = false;
 };
