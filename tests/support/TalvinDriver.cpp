@@ -11,11 +11,9 @@ constexpr std::uint32_t kPageGround = 0x141414;
 constexpr std::uint32_t kStripGround = 0x1D201E;
 constexpr std::uint32_t kSkinGround = 0xF3F5F2;
 
-Command Launch(const std::filesystem::path& folder, const Command& arguments) {
-    // The browser, Mesa and GStreamer keep memory until the end, which a leak check cannot tell from leaks.
-    Command command = {"env", "ASAN_OPTIONS=detect_leaks=0", folder / "Talvin"};
-    command.insert(command.end(), arguments.begin(), arguments.end());
-    return command;
+Command Launch(const std::filesystem::path& folder, Command arguments) {
+    arguments.insert(arguments.begin(), folder / "Talvin");
+    return arguments;
 }
 
 WindowId WindowOf(const CProcess& process) {
