@@ -1,4 +1,5 @@
 // What the built Orvex records, played in the built Talvin.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <future>
@@ -40,6 +41,13 @@ fs::path Record(int formatIndex, const CTempDir& folder) {
     fs::path awkward = folder / ("第 1 课 #?&%41" + recording.extension().string());
     fs::copy_file(recording, awkward);
     return awkward;
+}
+
+/// Libraries that were built with the address sanitizer load only behind its runtime.
+std::string SanitizerPreload() {
+    Dl_info runtime{};
+    const bool sanitized = dladdr(dlsym(RTLD_DEFAULT, "__asan_init"), &runtime) != 0;
+    return std::string("LD_PRELOAD=") + (sanitized ? runtime.dli_fname : "");
 }
 
 struct Variant {
@@ -104,9 +112,10 @@ TEST(InstalledDecoder, LetsOtherPlayersShowOurAviFiles) {
         return fs::exists(fs::path(std::getenv("HOME")) / ".local/share/gstreamer-1.0/plugins/libgstkzs2.so");
     }));
 
-    const Outcome decoded = Execute({"gst-launch-1.0", "-q", "filesrc", "location=" + file.string(), "!",
-                                     "decodebin", "!", "videoconvert", "!", "videoscale", "!",
-                                     "video/x-raw,format=xRGB,width=1,height=1", "!", "fdsink"});
+    const Outcome decoded =
+        Execute({"env", SanitizerPreload(), "ASAN_OPTIONS=detect_leaks=0", "gst-launch-1.0", "-q", "filesrc",
+                 "location=" + file.string(), "!", "decodebin", "!", "videoconvert", "!", "videoscale", "!",
+                 "video/x-raw,format=xRGB,width=1,height=1", "!", "fdsink"});
     CByteReader pixels(AsBytes(decoded.out));
     Picture film{.height = 1};
     for (; pixels.Remaining() > 0; ++film.width) film.pixels.push_back(pixels.U32Be() & 0xFFFFFF);
