@@ -46,12 +46,13 @@ package aswf_fla {
 
         /** The colour of the line just above the stage at x, else NO_LINE. */
         public function readMarker(x:int):int {
-            drawLines(markerPixel, x, MARKER_ROW);
-            if (lineColour(markerPixel, 0) == NO_LINE && lineShift == 0) {
-                lineShift = 0.5;
-                drawLines(markerPixel, x, MARKER_ROW);
-                if (lineColour(markerPixel, 0) == NO_LINE) lineShift = 0;
+            if (lineShift == 0) {
+                // A line that is not snapped spills into the row above. Its own row does not tell: a player
+                // that has shown the line on a small stage may keep it wide enough to cover both.
+                drawLines(markerPixel, x, MARKER_ROW - 1);
+                if (markerPixel.getPixel32(0, 0) >>> 24 != 0) lineShift = 0.5;
             }
+            drawLines(markerPixel, x, MARKER_ROW);
             return lineColour(markerPixel, 0);
         }
 
