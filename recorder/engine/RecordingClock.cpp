@@ -63,10 +63,21 @@ std::uint32_t CRecordingClock::FramesWritten() const {
     return m_nFramesWritten;
 }
 
-std::uint32_t CRecordingClock::CountSound(std::size_t pcmBytes, std::uint32_t filledAt) {
+int CRecordingClock::BuffersMissed(std::size_t pcmBytes, std::uint32_t filledAt) const {
+    const std::lock_guard lock(m_cs);
+    const std::int32_t leadMs = Lead(filledAt - m_dwClockBase, m_dwAudioMs);
+    if (leadMs < kSoundGoneMs) return 0;
+    return static_cast<int>(MulDiv(leadMs, m_pcmByteRate, 1000) / pcmBytes) - 1;
+}
+
+std::uint32_t CRecordingClock::CountSound(std::size_t pcmBytes) {
     const std::lock_guard lock(m_cs);
     m_dwPcmBytes += static_cast<std::int64_t>(pcmBytes);
     m_dwAudioMs = static_cast<std::uint32_t>(MulDiv(1000, m_dwPcmBytes, m_pcmByteRate));
-    if (Lead(filledAt - m_dwClockBase, m_dwAudioMs) > kLargestLeadMs) m_dwClockBase = filledAt - m_dwAudioMs;
     return m_dwAudioMs;
+}
+
+void CRecordingClock::WaitForSound(std::uint32_t time) {
+    const std::lock_guard lock(m_cs);
+    if (Lead(time - m_dwClockBase, m_dwAudioMs) > kLargestLeadMs) m_dwClockBase = time - m_dwAudioMs;
 }

@@ -23,9 +23,13 @@ public:
     void CountFrames(int frames);
     std::uint32_t FramesWritten() const;
 
-    /// Counts a buffer that was filled at `filledAt` and returns the sound clock. A video clock that
-    /// has run more than half a second ahead of it is pulled back.
-    std::uint32_t CountSound(std::size_t pcmBytes, std::uint32_t filledAt);
+    /// How many buffers of this size are missing before one that was filled at `filledAt`, because the
+    /// device was gone for a while.
+    int BuffersMissed(std::size_t pcmBytes, std::uint32_t filledAt) const;
+    /// Returns the sound clock.
+    std::uint32_t CountSound(std::size_t pcmBytes);
+    /// Pulls the video clock back when, at `time`, it was more than half a second ahead of the sound.
+    void WaitForSound(std::uint32_t time);
 
 private:
     mutable std::mutex m_cs;  // Guards every member.

@@ -136,18 +136,35 @@ std::optional<int> CRecordingSession::OnWaveInData() {
     while (std::optional<CWaveIn::Buffer> buffer = m_waveIn.TakeBuffer()) {
         if (!m_ended && m_clock.FramesWritten() > 0) {
             level = PeakLevel(buffer->samples);
-            WriteSound(*buffer);
+            FillGapBefore(*buffer);
+            WriteSound(buffer->samples);
+            m_clock.WaitForSound(buffer->filledAt);
         }
         m_waveIn.ReturnBuffer(std::move(*buffer));
     }
     return level;
 }
 
-void CRecordingSession::WriteSound(const CWaveIn::Buffer& buffer) {
-    const std::span<const std::int16_t> pcm = buffer.samples;
+// Silence stands in for the time that a microphone was unplugged. Otherwise the picture would wait for
+// the sound, and as much of the lesson again would be lost.
+void CRecordingSession::FillGapBefore(const CWaveIn::Buffer& buffer) {
+    const std::size_t bytes = std::span(buffer.samples).size_bytes();
+    const int missed = m_clock.BuffersMissed(bytes, buffer.filledAt);
+    if (missed <= 0) return;
+    if (m_plan.pacedBySound) {
+        // Here every buffer would bring a frame with it, and the frames of that time are written already.
+        m_clock.CountSound(missed * bytes);
+        return;
+    }
+    const std::vector<std::int16_t> silence(buffer.samples.size());
+    for (int i = 0; i < missed; ++i) WriteSound(silence);
+}
+
+void CRecordingSession::WriteSound(std::span<const std::int16_t> pcm) {
+    if (m_ended) return;
     m_audioOut.clear();
     if (m_plan.soundCoding != SoundCoding::None) m_audioEnc.Encode(pcm, m_audioOut);
-    const std::uint32_t endMs = m_clock.CountSound(pcm.size_bytes(), buffer.filledAt);
+    const std::uint32_t endMs = m_clock.CountSound(pcm.size_bytes());
     Account(m_output->WriteSound({.pcm = pcm, .coded = m_audioOut, .endMs = endMs}));
 }
 

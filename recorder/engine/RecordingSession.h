@@ -70,7 +70,8 @@ public:
 private:
     StartResult OpenParts(COutput& output);
     void OnTimer();
-    void WriteSound(const CWaveIn::Buffer& buffer);
+    void FillGapBefore(const CWaveIn::Buffer& buffer);
+    void WriteSound(std::span<const std::int16_t> pcm);
     void Account(const WriteResult& result);
     std::uint32_t Now() const { return m_devices.clock.GetTickCount(); }
 

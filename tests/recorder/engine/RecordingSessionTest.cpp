@@ -122,6 +122,19 @@ TEST_F(Session, SwfFollowsTheSoundUntilItsDeviceIsGone) {
     EXPECT_NEAR(log.framesWritten, 1140, 6);
 }
 
+TEST_F(Session, SoundThatComesBackAfterAGapCostsNoFramesAndStaysInItsPlace) {
+    for (const int formatIndex : {kWmvVideo, kSwfOwnCodec}) {
+        ASSERT_EQ(Start(Plan(formatIndex)), StartResult::Started);
+        for (const double soundSpeed : {1, 0, 1, 0, 1}) {
+            recorder.soundSpeed = soundSpeed;
+            recorder.Run(20s);
+        }
+        EXPECT_NEAR(log.framesWritten, 1000, 5);
+        EXPECT_NEAR(log.soundMs, 100'000, 500);
+        recorder.session.Stop();
+    }
+}
+
 TEST_F(Session, AFullFormatEndsTheRecordingWithoutAFailure) {
     ASSERT_EQ(Start(Plan(kAviOwnCodec)), StartResult::Started);
     recorder.Run(1s);
