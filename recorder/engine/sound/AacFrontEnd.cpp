@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 
 #include "shared/Handle.h"
 
@@ -36,6 +37,14 @@ constexpr int kIndex48000 = 3, kIndex32000 = 5;
 constexpr int kLeastKbps = 16, kMostKbps = 160;
 constexpr int kLeastBandwidth = 5000;
 
+bool aac_check_bit_rate(int kbps, int channels) {
+    const int each = kbps / channels;
+    if (each >= kLeastKbps && each <= kMostKbps) return true;
+    std::printf("total bitrate=%d, per chn = %d\n", kbps, each);
+    std::printf("bitrate not support, only suporrt [16~160]kbps per chn\n");
+    return false;
+}
+
 aac_encoder_t* aac_enc_create(int sample_rate, int bit_rate, int channels, int bandwidth,
                               const aac_preset_t& preset) {
     unsigned long samples = 0, frame_bytes = 0;
@@ -60,7 +69,7 @@ aac_encoder_t* aac_enc_create(int sample_rate, int bit_rate, int channels, int b
 
 aac_encoder_t* aac_enc_open(int sample_rate, int kbps, int channels, int bandwidth_limit_khz, int preset) {
     if (preset < 1 || preset > std::ssize(kPresets)) return nullptr;
-    if (channels < 1 || kbps / channels < kLeastKbps || kbps / channels > kMostKbps) return nullptr;
+    if (channels < 1 || !aac_check_bit_rate(kbps, channels)) return nullptr;
     if (const int index = aac_sr_index(sample_rate); index < kIndex48000 || index > kIndex32000)
         return nullptr;
 

@@ -1,5 +1,7 @@
 #include "recorder/engine/output/wmv/WmvWriter.h"
 
+#include <cstdio>
+
 #include "platform/wm/WmvCore.h"
 
 using std::chrono::milliseconds;
@@ -19,7 +21,10 @@ bool CWmvWriter::SetupWriter(const WmvCore& core, const WmProfile& profile, CFil
                              const std::filesystem::path& path) {
     std::unique_ptr<CWmWriter> writer;
     core.createWriter(writer);
-    if (!writer->SetProfile(profile)) return false;
+    if (!writer->SetProfile(profile)) {
+        std::printf("Error: couldn't reconfigure input format.\n");
+        return false;
+    }
     std::unique_ptr<CFile> file = files.Create(path);
     if (!file || !writer->BeginWriting(*file)) return false;
     m_pWriter = std::move(writer);
