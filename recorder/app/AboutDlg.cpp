@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr char kAboutText[] =
+constexpr char g_strAboutText[] =
     "==================================================\r\n"
     "       《墨鹭影记》电脑屏幕+声音录制\r\n"
     "1、支持多种文件格式：AVI，SWF，FLV,WMV,jpeg。\r\n"
@@ -33,7 +33,7 @@ CLinkStatic* MakeLink(const std::string& text, const std::string& url, const Mak
 CAboutDlg::CAboutDlg(const Makers& makers, CDesktop& desktop, QWidget* owner) : QDialog(owner) {
     setWindowTitle("关于 Orvex");
     auto* description = new QVBoxLayout;
-    description->addWidget(new QLabel(QString(kAboutText).trimmed()));
+    description->addWidget(new QLabel(QString(g_strAboutText).trimmed()));
     CLinkStatic* recommendation = MakeLink(makers.recommendation, makers.homePage, makers, desktop);
     recommendation->SetLinkColor(CLinkStatic::kGreen);
 

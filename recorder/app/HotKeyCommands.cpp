@@ -4,11 +4,14 @@
 
 namespace {
 
-constexpr std::pair<int, RecorderCommand> kHotKeys[] = {
-    {8, RecorderCommand::Start},
-    {9, RecorderCommand::Pause},
-    {10, RecorderCommand::Stop},
-    {11, RecorderCommand::ScreenPen},
+/// By the number of their function key.
+enum HotKey { IDHK_START = 8, IDHK_PAUSE = 9, IDHK_STOP = 10, IDHK_PEN = 11 };
+
+constexpr std::pair<HotKey, RecorderCommand> kHotKeys[] = {
+    {IDHK_START, RecorderCommand::Start},
+    {IDHK_PAUSE, RecorderCommand::Pause},
+    {IDHK_STOP, RecorderCommand::Stop},
+    {IDHK_PEN, RecorderCommand::ScreenPen},
 };
 
 }  // namespace

@@ -72,7 +72,7 @@ void CRecorderDlg::OnCommand(RecorderCommand command) {
     case RecorderCommand::Exit:
         return OnExit();
     case RecorderCommand::ShowHide:
-        return setVisible(isHidden());
+        return OnShowHide();
     case RecorderCommand::Settings:
         return OnSettings();
     case RecorderCommand::ScreenPen:
@@ -152,6 +152,8 @@ void CRecorderDlg::OnPause() {
 void CRecorderDlg::OnStop() {
     const std::optional<RecordingSummary> summary = m_session.Stop();
     if (!summary) return;
+    // The allocator would keep the codecs' large buffers, and the recorder may stay open all day.
+    malloc_trim(0);
     ShowState();
     BringForward();
     if (summary->failed) return ShowFileFailure(this);
@@ -218,6 +220,10 @@ void CRecorderDlg::OnScreenPen() {
     }
 }
 
+void CRecorderDlg::OnShowHide() {
+    setVisible(isHidden());
+}
+
 void CRecorderDlg::OnAbout() {
     CAboutDlg(m_makers, m_host.desktop, this).exec();
 }
@@ -237,8 +243,6 @@ void CRecorderDlg::ShowElapsedTime() {
     // The dialog is mostly hidden during a recording, and waking for it would be a tenth of the whole cost.
     if (!isVisible() || m_session.State() == RecordingState::Stopped) {
         m_elapsedTimer.stop();
-        // The allocator would keep the codecs' large buffers, and the recorder may stay open all day.
-        malloc_trim(0);
     } else if (!m_elapsedTimer.isActive()) {
         m_elapsedTimer.start(std::chrono::seconds(1));
     }

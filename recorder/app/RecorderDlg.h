@@ -49,6 +49,7 @@ private:
     void OnPlay();
     void OnSettings();
     void OnScreenPen();
+    void OnShowHide();
     void OnAbout();
     void OnWaveInData();
 

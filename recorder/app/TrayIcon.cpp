@@ -14,9 +14,7 @@ CTrayIcon::CTrayIcon()
     setContextMenu(&m_menu);
     setToolTip("墨鹭影记");
     m_menu.setWindowTitle(toolTip());
-    connect(this, &QSystemTrayIcon::activated, this, [this](ActivationReason reason) {
-        if (reason == DoubleClick) emit DoubleClicked();
-    });
+    connect(this, &QSystemTrayIcon::activated, this, &CTrayIcon::OnTrayNotify);
     ShowState(RecordingState::Stopped);
 }
 
@@ -24,7 +22,15 @@ void CTrayIcon::ShowState(RecordingState state) {
     m_start->setEnabled(state != RecordingState::Recording);
     m_pause->setEnabled(state == RecordingState::Recording);
     m_stop->setEnabled(state != RecordingState::Stopped);
-    setIcon(LoadIcon(state == RecordingState::Stopped ? Icon::Orvex : Icon::Recording));
+    SetTrayIcon(state == RecordingState::Stopped ? Icon::Orvex : Icon::Recording);
+}
+
+void CTrayIcon::SetTrayIcon(Icon icon) {
+    setIcon(LoadIcon(icon));
+}
+
+void CTrayIcon::OnTrayNotify(ActivationReason reason) {
+    if (reason == DoubleClick) emit DoubleClicked();
 }
 
 QAction* CTrayIcon::AddItem(RecorderCommand command, const QString& text, const QIcon& icon) {

@@ -5,6 +5,7 @@
 
 #include "recorder/app/RecorderCommand.h"
 
+enum class Icon;
 enum class RecordingState;
 
 /// The recorder's icon in the notification area, with its menu. It appears whenever the desktop has
@@ -22,6 +23,8 @@ signals:
     void DoubleClicked();
 
 private:
+    void SetTrayIcon(Icon icon);
+    void OnTrayNotify(ActivationReason reason);
     QAction* AddItem(RecorderCommand command, const QString& text, const QIcon& icon = {});
 
     QMenu m_menu;

@@ -37,8 +37,8 @@ bool CRegionGroup::Apply() {
 QLayout* CRegionGroup::MakeControls() {
     constexpr std::array kLabels = {"左:", "上:", "宽:", "高:"};
     auto* grid = new QGridLayout;
-    grid->addWidget(MakePickButton("选择窗口", PickMode::Window), 0, 0, 1, 2);
-    grid->addWidget(MakePickButton("选择区域", PickMode::Region), 0, 2, 1, 2);
+    grid->addWidget(MakePickButton("选择窗口", &CRegionGroup::OnPickWindow), 0, 0, 1, 2);
+    grid->addWidget(MakePickButton("选择区域", &CRegionGroup::OnPickRegion), 0, 2, 1, 2);
     for (int i = 0; i < std::ssize(m_edits); ++i) {
         QLineEdit* edit = m_edits.at(i) = new QLineEdit;
         edit->setAlignment(Qt::AlignRight);
@@ -50,12 +50,12 @@ QLayout* CRegionGroup::MakeControls() {
     return grid;
 }
 
-QWidget* CRegionGroup::MakePickButton(const QString& text, PickMode mode) {
+QWidget* CRegionGroup::MakePickButton(const QString& text, void (CRegionGroup::*onPick)()) {
     auto* button = new QPushButton(text);
     button->setAutoDefault(false);
-    connect(button, &QPushButton::clicked, this, [this, mode] {
+    connect(button, &QPushButton::clicked, this, [this, onPick] {
         m_radioFullScreen->setChecked(false);
-        m_selection.BeginPick(mode);
+        (this->*onPick)();
     });
     return button;
 }
@@ -64,6 +64,14 @@ void CRegionGroup::SetRegion(const Rect& region) {
     const std::array numbers = {region.left, region.top, region.Width(), region.Height()};
     for (std::size_t i = 0; i < numbers.size(); ++i) m_edits.at(i)->setText(QString::number(numbers.at(i)));
     m_radioFullScreen->setChecked(region.IsEmpty());
+}
+
+void CRegionGroup::OnPickWindow() {
+    m_selection.BeginPick(PickMode::Window);
+}
+
+void CRegionGroup::OnPickRegion() {
+    m_selection.BeginPick(PickMode::Region);
 }
 
 void CRegionGroup::OnFullScreen() {

@@ -8,7 +8,6 @@
 class CRegionSelection;
 class QLineEdit;
 class QRadioButton;
-enum class PickMode;
 
 /// The settings dialog's controls for the region. Picking and "full screen" take effect at once,
 /// typed numbers when they are applied.
@@ -21,8 +20,10 @@ public:
 
 private:
     QLayout* MakeControls();
-    QWidget* MakePickButton(const QString& text, PickMode mode);
+    QWidget* MakePickButton(const QString& text, void (CRegionGroup::*onPick)());
     void SetRegion(const Rect& region);
+    void OnPickWindow();
+    void OnPickRegion();
     void OnFullScreen();
 
     CRegionSelection& m_selection;

@@ -22,6 +22,10 @@ DesktopEntry AutorunEntry() {
     return {.name = "Orvex", .program = QCoreApplication::applicationFilePath().toStdString()};
 }
 
+bool IsAutorunShortcutPresent(CDesktop& desktop) {
+    return desktop.HasAutostart(AutorunEntry().name);
+}
+
 QCheckBox* AddOption(QLayout& layout, const QString& text, bool checked) {
     auto* box = new QCheckBox(text);
     box->setChecked(checked);
@@ -76,7 +80,7 @@ QWidget* CSettingsDlg::MakeFrameRateGroup(CScreen& screen) {
 
 QWidget* CSettingsDlg::MakeOptions() {
     auto* rows = new QVBoxLayout;
-    m_chkAutorun = AddOption(*rows, "开机自动运行录制", m_desktop.HasAutostart(AutorunEntry().name));
+    m_chkAutorun = AddOption(*rows, "开机自动运行录制", IsAutorunShortcutPresent(m_desktop));
     m_chkHideTray = AddOption(*rows, "不显示右下角图标", m_settings.hideTray);
     m_chkInfoBar = AddOption(*rows, "显示KZ信息页", m_settings.showInfoBar);
     rows->addStretch();
