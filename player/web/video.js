@@ -53,8 +53,9 @@ class VideoBar {
 
   async refresh() {
     this.#state = await talvin.surface.state();
-    // Whole seconds, so that the page is drawn no more often than its text changes.
-    if (!this.#dragging) this.#show(Math.floor(this.#state.position));
+    // The slider holds the exact position: were it rounded down, a click on the second that it
+    // shows would not change its value, and so would not seek.
+    if (!this.#dragging) this.#show(this.#state.position);
   }
 
   #show(position) {
