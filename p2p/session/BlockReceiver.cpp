@@ -117,7 +117,8 @@ bool CBlockReceiver::TakeBlockingRequest(const PeerList& peers, const CPeerSocke
 
 bool CBlockReceiver::HasHadItsChance(const CPeerSocket& holder, const BlockRequest& request,
                                      const CPeerSocket& overtaker, bool impatient) const {
-    if (holder.m_nIdle > kUnansweredPings || request.retries > kAnyTolerance) return true;
+    if (holder.m_nIdle > kUnansweredPings || holder.IsSilent() || request.retries > kAnyTolerance)
+        return true;
     if (m_cache.GetBufferedTotal() > m_cache.GetBlockSize()) return false;  // The reader is not waiting yet.
     if (overtaker.m_nPeerPos > m_requester.GetRequestedEnd()) return request.retries > kLongTolerance;
     if (m_cache.GetWritePosition() < std::max(overtaker.m_nPeerPos, holder.m_nPeerPos))

@@ -31,7 +31,7 @@ void CBlockRequester::RequestNextBlock(CPeerSocket& peer, Order order) {
 bool CBlockRequester::MayAsk(const CPeerSocket& peer, Order order) const {
     if (!m_state.m_bStarted || !m_cache.m_bViewer || m_cache.IsComplete()) return false;
     if (order == Order::kChecked && peer.m_nPeerOrderId > m_state.m_nOrderId) return false;
-    return peer.m_bAskable && peer.m_nPeerOrderId != 0 && peer.m_nStrikes < kMaxStrikes &&
+    return peer.m_bAskable && peer.m_nPeerOrderId != 0 && peer.m_nStrikes < kMaxStrikes && !peer.IsSilent() &&
            !peer.m_requests.IsFull();
 }
 

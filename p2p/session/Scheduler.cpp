@@ -1,5 +1,6 @@
 #include "p2p/session/Scheduler.h"
 
+#include <tuple>
 #include <utility>
 
 #include "p2p/session/Connector.h"
@@ -33,6 +34,7 @@ void CScheduler::Schedule() {
     if (m_state.m_bStarted) ++m_state.m_nIdleSeconds;
 
     Round round = RankPeers(elapsedMs);
+    ReclaimFromSilent(round);
     const bool requesting = !IsFarAheadOfReader();
     if (requesting) KeepFastestBusy(round);
     const bool spareCapacity = requesting && WidenServing(round);
@@ -52,10 +54,17 @@ CScheduler::Round CScheduler::RankPeers(std::uint32_t elapsedMs) {
         round.ranked.push_back(peer);
     }
     std::ranges::stable_sort(round.ranked, std::greater{}, [this](const PeerPtr& peer) {
-        return std::pair(RankKey(*peer), peer->m_nPeakSpeed);
+        return std::tuple(!peer->IsSilent(), RankKey(*peer), peer->m_nPeakSpeed);
     });
     for (const PeerPtr& peer : round.ranked) peer->m_nRank = static_cast<int>(++round.activePeers);
     return round;
+}
+
+/// A silent peer may have gone with the block that the stream waits for, and the ping rounds would take
+/// up to 18 seconds to tell.
+void CScheduler::ReclaimFromSilent(const Round& round) {
+    for (const PeerPtr& peer : round.ranked)
+        if (peer->IsSilent() && !peer->m_requests.IsIdle()) m_requester.ReleasePeerBlocks(*peer);
 }
 
 int CScheduler::RankKey(const CPeerSocket& peer) const {

@@ -22,6 +22,7 @@ private:
     };
 
     Round RankPeers(std::uint32_t elapsedMs);
+    void ReclaimFromSilent(const Round& round);
     int RankKey(const CPeerSocket& peer) const;
     bool IsFarAheadOfReader() const;
     void KeepFastestBusy(Round& round);

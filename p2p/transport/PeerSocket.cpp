@@ -140,7 +140,9 @@ bool CPeerSocket::TunnelRead(Bytes& out) {
 
 void CPeerSocket::UpdateRates(std::uint32_t elapsedMs) {
     if (elapsedMs == 0) return;
-    m_nRecvRate = SmoothRate(m_nRecvRate, std::exchange(m_nRecvBytes, 0), elapsedMs);
+    const std::uint32_t received = std::exchange(m_nRecvBytes, 0);
+    m_nSilentTicks = received == 0 ? m_nSilentTicks + 1 : 0;
+    m_nRecvRate = SmoothRate(m_nRecvRate, received, elapsedMs);
     m_nSendRate = SmoothRate(m_nSendRate, std::exchange(m_nSendBytes, 0), elapsedMs);
 }
 

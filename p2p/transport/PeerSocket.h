@@ -53,6 +53,13 @@ struct PeerRecord {
     int m_nRank = 0;
     /// Blocks taken away from it for slowness.
     int m_nStrikes = 0;
+    /// Scheduler ticks in a row in which nothing came from it.
+    int m_nSilentTicks = 0;
+
+    /// A peer sends its status every second, so one that has said nothing for three has most likely
+    /// gone without a word. It is asked for nothing until it speaks again.
+    bool IsSilent() const { return m_nSilentTicks >= kSilentTicks; }
+    static constexpr int kSilentTicks = 3;
 };
 
 /// The connection to one peer, by TCP or through a tunnel, with the blocks that each side owes the other.

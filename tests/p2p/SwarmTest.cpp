@@ -7,6 +7,7 @@
 namespace {
 
 using testing::HasSubstr;
+using testing::Not;
 
 constexpr std::uint32_t kBytesPerSecond = CSwarm::kKilobits * 125;
 
@@ -97,6 +98,22 @@ TEST_F(SmallSwarm, NeighboursFindEachOtherAndStayTogetherWhateverTheServerLists)
     world.simulation.RunFor(1min);
     EXPECT_THAT(second.Session().Page(0), HasSubstr("\n*92.168.1.100:7"));
     ExpectWholeStream(second);
+}
+
+// Without a goodbye, the ping rounds would take up to 18 seconds to tell that they have gone.
+TEST_F(SmallSwarm, FeedersThatVanishWithoutAWordHoldUpTheStreamOnlyBriefly) {
+    Broadcast(false);
+    std::vector<CSimulatedViewer*> feeders;
+    for (int i = 0; i < 4; ++i) feeders.push_back(&Watch(world.internet.AddHost()));
+    CSimulatedViewer& viewer = Watch(world.internet.AddHost());
+    ASSERT_THAT(viewer.Session().Page(0), Not(HasSubstr("0.0.0.2:1"))) << "the source does not feed it";
+    world.simulation.RunFor(20s);
+    ASSERT_LT(viewer.GetRecord().worstLag, 3s);
+
+    for (int i = 0; i < 3; ++i) feeders[i]->Host().unplugged = true;
+    world.simulation.RunFor(40s);
+    ExpectWholeStream(viewer);
+    EXPECT_LT(viewer.GetRecord().worstLag, 8s);
 }
 
 TEST_F(SmallSwarm, AViewerThatHasFallenOutOfEveryRingGoesOnAtAKeyFrame) {
