@@ -168,8 +168,11 @@ void CBlockRequester::AimDownloadAndRequest(std::uint32_t position) {
 void CBlockRequester::OnRefusal(const Packet& packet, CPeerSocket& peer) {
     const auto refusal = ParseRefusal(packet.body);
     if (!refusal || peer.m_requests.IsIdle()) return;
-    if (peer.m_nPeerOrderId > m_state.m_nOrderId) {
-        // It joined after us, so what it lacks is no reason to give up what our own feeders still hold.
+    // It joined after us, so what it lacks is no reason to give up what our own feeders still hold. With
+    // neither feeders nor bytes, though, there is nothing to give up, and those that came later are all
+    // that we have.
+    const bool somethingToKeep = m_cache.GetRingFill() > 0 || HasActiveFeeder();
+    if (peer.m_nPeerOrderId > m_state.m_nOrderId && somethingToKeep) {
         TakeBackAll(peer);
         ++peer.m_nStrikes;
         return RequestFromPeers();
@@ -183,6 +186,10 @@ void CBlockRequester::OnRefusal(const Packet& packet, CPeerSocket& peer) {
         AimDownload(refusal->restartAt);
         RequestFromPeers();
     }
+}
+
+bool CBlockRequester::HasActiveFeeder() const {
+    return std::ranges::any_of(m_peers.DownloadPeers(), [](const PeerPtr& peer) { return peer->m_bActive; });
 }
 
 void CBlockRequester::CheckWrap() {

@@ -48,6 +48,7 @@ private:
     void TakeBackAll(CPeerSocket& peer);
     void AddPendingBlock(BlockPtr block);
     int CountRequests() const;
+    bool HasActiveFeeder() const;
     void RebaseAll();
 
     CPeerTable& m_peers;

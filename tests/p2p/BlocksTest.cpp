@@ -135,6 +135,17 @@ TEST(Blocks, OnlyAFeedersRefusalMakesUsSkipAhead) {
                 ElementsAre(testing::AllOf(Starts(50 * kBlock), Field(&WantedBlock::first, true))));
 }
 
+TEST(Blocks, WithoutFeedersALatecomersRefusalMakesUsSkipAhead) {
+    Live stage;
+    CPuppet& latecomer = stage.AddCustomer();
+    stage.Offer(latecomer);
+    stage.RunFor(2s);
+    ASSERT_THAT(TakeRequests(latecomer), SizeIs(1));
+    latecomer.Say(BuildRefusal({.restartAt = 50 * kBlock, .oldestHeld = 40 * kBlock}));
+    stage.RunFor(1s);
+    EXPECT_THAT(TakeRequests(latecomer), ElementsAre(Starts(50 * kBlock)));
+}
+
 TEST(Blocks, AViewerToldToBeginBeforeANewStreamHeaderMovesOnToIt) {
     Live stage;
     CPuppet& feeder = stage.AddFeeder(2, kFarAhead);
