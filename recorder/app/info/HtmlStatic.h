@@ -19,7 +19,6 @@ public:
     QColor SetBkColor(const QColor& color) { return std::exchange(m_background, color); }
     QColor SetBkColorName(QStringView name);
     QColor SetTextColor(const QColor& color) { return std::exchange(m_textColor, color); }
-    QColor SetTextColorName(QStringView name);
     void SetMargins(int left, int right);
     void EnableToolTips(bool enabled) { m_toolTips = enabled; }
 
