@@ -25,7 +25,3 @@ double CpuSeconds(pid_t process) {
 double PeakMemoryMib(pid_t process) {
     return StatusMib(process, "VmHWM:");
 }
-
-double MemoryMib(pid_t process) {
-    return StatusMib(process, "VmRSS:");
-}

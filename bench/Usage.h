@@ -5,4 +5,3 @@
 /// User and system time of all the process's threads so far.
 double CpuSeconds(pid_t process);
 double PeakMemoryMib(pid_t process);
-double MemoryMib(pid_t process);

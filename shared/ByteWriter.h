@@ -44,7 +44,6 @@ public:
     // For a length that is known only after what it counts was written.
     void PatchU16Le(std::size_t at, std::uint64_t value) { Little(at, 2, value); }
     void PatchU32Le(std::size_t at, std::uint64_t value) { Little(at, 4, value); }
-    void PatchU16Be(std::size_t at, std::uint64_t value) { Big(at, 2, value); }
     void PatchU24Be(std::size_t at, std::uint64_t value) { Big(at, 3, value); }
     void PatchU32Be(std::size_t at, std::uint64_t value) { Big(at, 4, value); }
 

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "shared/QtText.h"
+
 namespace {
 
 void Print(std::string_view text) {
@@ -11,8 +13,7 @@ void Print(std::string_view text) {
 }
 
 std::unique_ptr<QMessageBox> NewBox(std::string_view text) {
-    const QString message = QString::fromUtf8(text.data(), std::ssize(text));
-    return std::make_unique<QMessageBox>(QMessageBox::NoIcon, QString(), message, QMessageBox::Ok);
+    return std::make_unique<QMessageBox>(QMessageBox::NoIcon, QString(), ToQt(text), QMessageBox::Ok);
 }
 
 }  // namespace

@@ -236,6 +236,8 @@ void CConnector::OnTunnelAnswer(const Packet& packet) {
     } else if (answer->subSocketIndex == kAnswerRefused) {
         if (acknowledge()) FailTunnelAttempt(m_candidates.FindUser(answer->target.userId));
     } else if (answer->subSocketIndex == kAnswerTargetGone) {
+        // clang-tidy 16 does not see that the loop's condition checks `gone`.
+        // NOLINTNEXTLINE(bugprone-unchecked-optional-access)
         while (const auto gone = m_candidates.FindUser(answer->target.userId)) m_peers.DropCandidate(*gone);
     }
 }

@@ -60,7 +60,7 @@ private:
     int ReadStream(std::uint8_t* buffer, std::size_t length);
     void AimAtReadPosition();
 
-    // Dispatcher.cpp
+    // The routing of packets to the parts, which has a file of its own: Dispatcher.cpp.
     void OnDatagram(const Packet& packet, Endpoint from);
     void OnServerPacket(const Packet& packet);
     void OnDrop(const Packet& packet);

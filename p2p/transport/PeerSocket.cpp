@@ -74,6 +74,8 @@ void CPeerSocket::OnReceive(ByteView bytes) {
 /// Returns the number of bytes used.
 std::size_t CPeerSocket::DispatchWholePackets(ByteView bytes) {
     ByteView rest = bytes;
+    // clang-tidy 16 does not see that the loop's condition checks `header`.
+    // NOLINTBEGIN(bugprone-unchecked-optional-access)
     while (const auto header = ParsePacketHeader(rest)) {
         const std::size_t length = header->PacketLength();
         if (length > kMaxPacketBytes) {
@@ -83,6 +85,7 @@ std::size_t CPeerSocket::DispatchWholePackets(ByteView bytes) {
         if (length > rest.size() || !Dispatch(rest.first(length))) break;
         rest = rest.subspan(length);
     }
+    // NOLINTEND(bugprone-unchecked-optional-access)
     return bytes.size() - rest.size();
 }
 

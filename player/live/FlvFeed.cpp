@@ -15,9 +15,9 @@ constexpr std::size_t kLargestCushionBytes = 8 * 1024 * 1024;
 }  // namespace
 
 ByteView CFlvFeed::Add(TagType type, std::uint32_t timestamp, ByteView data, std::uint32_t now) {
-    if (m_playStart) {
+    if (const std::optional<std::uint32_t> playStart = m_playStart) {
         m_out.clear();
-        PutOffIfLate(timestamp, now);
+        PutOffIfLate(*playStart, timestamp, now);
         AppendTag(m_out, type, timestamp + m_delay, data);
         return m_out;
     }
@@ -31,8 +31,8 @@ ByteView CFlvFeed::Add(TagType type, std::uint32_t timestamp, ByteView data, std
     return m_out;
 }
 
-void CFlvFeed::PutOffIfLate(std::uint32_t timestamp, std::uint32_t now) {
-    const auto lateness = static_cast<std::int32_t>(now - *m_playStart - (timestamp + m_delay));
+void CFlvFeed::PutOffIfLate(std::uint32_t playStart, std::uint32_t timestamp, std::uint32_t now) {
+    const auto lateness = static_cast<std::int32_t>(now - playStart - (timestamp + m_delay));
     if (lateness > 0) m_delay += lateness + kCushion;
 }
 

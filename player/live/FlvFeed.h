@@ -16,7 +16,7 @@ public:
     ByteView Add(TagType type, std::uint32_t timestamp, ByteView data, std::uint32_t now);
 
 private:
-    void PutOffIfLate(std::uint32_t timestamp, std::uint32_t now);
+    void PutOffIfLate(std::uint32_t playStart, std::uint32_t timestamp, std::uint32_t now);
     void BeginPlay(std::uint32_t now);
 
     Bytes m_out;

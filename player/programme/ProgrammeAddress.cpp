@@ -11,7 +11,7 @@ qsizetype LeadingDigits(const QString& text) {
 }
 
 /// 0 when the text does not begin with a number that fits.
-int LeadingNumber(const QString& text) {
+int ValueOfLeadingDigits(const QString& text) {
     return text.left(LeadingDigits(text)).toInt();
 }
 
@@ -42,7 +42,7 @@ std::optional<ProgrammeAddress> ParseProgrammeAddress(const QString& text) {
     const qsizetype colon = bare.lastIndexOf(':');
     if (colon <= 0) return std::nullopt;
     const qsizetype slash = bare.indexOf('/', colon);
-    const int port = LeadingNumber(bare.mid(colon + 1));
+    const int port = ValueOfLeadingDigits(bare.mid(colon + 1));
     const QString path = bare.mid(slash + 1);
     if (slash < 0 || port == 0 || port > UINT16_MAX || IsSecondAddress(path)) return std::nullopt;
 
@@ -50,7 +50,7 @@ std::optional<ProgrammeAddress> ParseProgrammeAddress(const QString& text) {
     return ProgrammeAddress{.text = bare,
                             .host = bare.left(colon),
                             .port = static_cast<std::uint16_t>(port),
-                            .number = LeadingNumber(path),
+                            .number = ValueOfLeadingDigits(path),
                             .password = text.mid(bare.size() + 1),
                             .fileName = isFile ? path : QString()};
 }

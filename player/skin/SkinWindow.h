@@ -19,7 +19,6 @@ public:
 
     void SetTitleText(const QString& title);
     void SetStatusText(const QString& status);
-    const QString& StatusText() const { return m_strStatus; }
     void ShowPlayPosition(const QString& duration, int seconds);
     /// A hidden status box still keeps its text.
     void ShowStatusBox(bool visible);

@@ -133,6 +133,8 @@ void CRecordingSession::OnTimer() {
 
 std::optional<int> CRecordingSession::OnWaveInData() {
     std::optional<int> level;
+    // clang-tidy 16 does not see that the loop's condition checks `buffer`.
+    // NOLINTBEGIN(bugprone-unchecked-optional-access)
     while (std::optional<CWaveIn::Buffer> buffer = m_waveIn.TakeBuffer()) {
         if (!m_ended && m_clock.FramesWritten() > 0) {
             level = PeakLevel(buffer->samples);
@@ -142,6 +144,7 @@ std::optional<int> CRecordingSession::OnWaveInData() {
         }
         m_waveIn.ReturnBuffer(std::move(*buffer));
     }
+    // NOLINTEND(bugprone-unchecked-optional-access)
     return level;
 }
 

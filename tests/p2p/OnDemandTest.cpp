@@ -33,12 +33,14 @@ struct OnDemand : testing::Test {
         world.simulation.RunFor(10s);
     }
 
-    void Open(Viewer& viewer, int folderKind) {
+    /// A new session of the viewer's, once it has started the file.
+    CSimulatedSession& Open(Viewer& viewer, int folderKind) {
         CSimulatedSession& session = viewer.session.emplace(world.simulation, viewer.host, viewer.files);
         session.onLoggedIn = [&session] { session->Start(0); };
         EXPECT_TRUE(session->Login(World::Settings(false)));
         session->SendData("/downloads/", 0, folderKind);
         EXPECT_TRUE(world.simulation.RunUntil([&] { return session.Heard("Start File"); }, 30s));
+        return session;
     }
 
     void ExpectToRead(CSimulatedSession& session, std::uint32_t start, std::uint32_t length) {
@@ -60,58 +62,55 @@ struct OnDemand : testing::Test {
 TEST_F(OnDemand, AFileArrivesByteForByteThroughSeeksAStallAndAResume) {
     for (const int folderKind : {QLM_FOLDER_NAMED, QLM_FOLDER_TEMPORARY}) {
         Viewer helper{world.internet.AddHost(true)};
-        Open(helper, QLM_FOLDER_NAMED);
-        ExpectToRead(*helper.session, 0, kTotal);
+        ExpectToRead(Open(helper, QLM_FOLDER_NAMED), 0, kTotal);
 
         Viewer viewer{world.internet.AddHost(true)};
-        Open(viewer, folderKind);
-        EXPECT_EQ((*viewer.session)->SeekFile(0, QLM_SEEK_TOTAL), kTotal);
-        ExpectToRead(*viewer.session, 2'000'123, 200'000);
+        CSimulatedSession& first = Open(viewer, folderKind);
+        EXPECT_EQ(first->SeekFile(0, QLM_SEEK_TOTAL), kTotal);
+        ExpectToRead(first, 2'000'123, 200'000);
         helper.host.unplugged = true;
-        ExpectToRead(*viewer.session, 2'200'123, 200'000);
-        ExpectToRead(*viewer.session, 700'001, 100'000);
+        ExpectToRead(first, 2'200'123, 200'000);
+        ExpectToRead(first, 700'001, 100'000);
 
         // The first byte is still missing, and what is there must survive all the same.
-        (*viewer.session)->Logout();
-        Open(viewer, folderKind);
-        EXPECT_EQ((*viewer.session)->SeekFile(2'000'123, QLM_SEEK_SET), 2'000'123);
-        EXPECT_TRUE(Consume(*viewer.session, 400'000) == Pattern(400'000, 2'000'123))
-            << "at once, from the file";
-        ExpectToRead(*viewer.session, 0, kTotal);
-        EXPECT_EQ((*viewer.session)->ReadData(Bytes(1).data(), 1),
-                  folderKind == QLM_FOLDER_TEMPORARY ? -1 : 0);
-        EXPECT_TRUE(viewer.session->Heard("End File"));
+        first->Logout();
+        CSimulatedSession& second = Open(viewer, folderKind);
+        EXPECT_EQ(second->SeekFile(2'000'123, QLM_SEEK_SET), 2'000'123);
+        EXPECT_TRUE(Consume(second, 400'000) == Pattern(400'000, 2'000'123)) << "at once, from the file";
+        ExpectToRead(second, 0, kTotal);
+        EXPECT_EQ(second->ReadData(Bytes(1).data(), 1), folderKind == QLM_FOLDER_TEMPORARY ? -1 : 0);
+        EXPECT_TRUE(second.Heard("End File"));
 
-        (*viewer.session)->Logout();
-        Open(viewer, folderKind);
-        EXPECT_THAT(viewer.session->heard, ElementsAre("登陆...", "登陆成功", "Start File", "End File"));
+        second->Logout();
+        CSimulatedSession& third = Open(viewer, folderKind);
+        EXPECT_THAT(third.heard, ElementsAre("登陆...", "登陆成功", "Start File", "End File"));
         EXPECT_TRUE(folderKind != QLM_FOLDER_NAMED || viewer.files["/downloads/a.flv"] == Pattern(kTotal));
-        (*viewer.session)->Logout();
+        third->Logout();
     }
 }
 
 TEST_F(OnDemand, FillingTheLastHoleCompletesTheFileForOthersToo) {
     Viewer first{world.internet.AddHost()};
-    Open(first, QLM_FOLDER_NAMED);
-    ExpectToRead(*first.session, 1'000'000, 2'000'000);
-    ExpectToRead(*first.session, 0, 1'000'000);
-    EXPECT_THAT(first.session->Page(0), testing::HasSubstr("下载完成"));
+    CSimulatedSession& completing = Open(first, QLM_FOLDER_NAMED);
+    ExpectToRead(completing, 1'000'000, 2'000'000);
+    ExpectToRead(completing, 0, 1'000'000);
+    EXPECT_THAT(completing.Page(0), testing::HasSubstr("下载完成"));
 
     Viewer second{world.internet.AddHost()};
-    Open(second, QLM_FOLDER_NAMED);
+    CSimulatedSession& later = Open(second, QLM_FOLDER_NAMED);
     world.simulation.RunFor(5s);
     sourceHost.unplugged = true;
-    ExpectToRead(*second.session, 2'900'000, 100'000);
+    ExpectToRead(later, 2'900'000, 100'000);
 }
 
 TEST_F(OnDemand, AFullDiskStillPlaysButIsNotCalledComplete) {
     Viewer viewer{world.internet.AddHost()};
     viewer.files.full = true;
-    Open(viewer, QLM_FOLDER_NAMED);
-    ExpectToRead(*viewer.session, 0, kTotal);
-    EXPECT_FALSE(viewer.session->Heard("End File"));
+    CSimulatedSession& session = Open(viewer, QLM_FOLDER_NAMED);
+    ExpectToRead(session, 0, kTotal);
+    EXPECT_FALSE(session.Heard("End File"));
     viewer.files.full = false;
-    ExpectToRead(*viewer.session, 0, kTotal);
+    ExpectToRead(session, 0, kTotal);
     EXPECT_TRUE(viewer.files["/downloads/a.flv"] == Pattern(kTotal));
 }
 

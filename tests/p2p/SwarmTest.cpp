@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <stdexcept>
+
 #include "p2p/session/Positions.h"
 
 namespace {
@@ -64,6 +66,7 @@ struct SmallSwarm : testing::Test {
     }
 
     CSimulatedViewer& Watch(CSimulatedHost& host, std::string account = {}) {
+        if (!source) throw std::logic_error("nothing is broadcast yet");
         viewers.emplace_back(world, host, *source, std::move(account));
         world.simulation.RunFor(10s);
         return viewers.back();

@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "shared/ByteReader.h"
-#include "shared/ByteWriter.h"
-#include "tests/support/Files.h"
-#include "tests/support/Process.h"
 
 namespace {
 
@@ -52,16 +50,6 @@ int Picture::Count(std::uint32_t colour, int tolerance) const {
         return std::ranges::all_of(
             kChannelShifts, [=](int shift) { return ChannelDifference(pixel, colour, shift) <= tolerance; });
     }));
-}
-
-void Picture::Save(const std::filesystem::path& path) const {
-    Bytes ppm;
-    CByteWriter out(ppm);
-    out.Text("P6 " + std::to_string(width) + ' ' + std::to_string(height) + " 255\n");
-    for (const std::uint32_t pixel : pixels) out.U24Be(pixel);
-    const CTempDir dir;
-    WriteFile(dir / "picture.ppm", ppm);
-    Execute({"ffmpeg", "-nostdin", "-y", "-i", dir / "picture.ppm", path});
 }
 
 double Psnr(const Picture& a, const Picture& b) {

@@ -27,8 +27,6 @@ struct Picture {
     Picture Crop(const Area& area) const;
     /// The pixels whose three channels all lie within `tolerance` of the colour's.
     int Count(std::uint32_t colour, int tolerance = 0) const;
-    /// For a person to look at; the extension chooses the format.
-    void Save(const std::filesystem::path& path) const;
 };
 
 Picture ToPicture(const FrameView& frame);

@@ -9,7 +9,6 @@ namespace {
 constexpr int kStripWidth = 260;
 constexpr std::uint32_t kPageGround = 0x141414;
 constexpr std::uint32_t kStripGround = 0x1D201E;
-constexpr std::uint32_t kSkinGround = 0xF3F5F2;
 
 Command Launch(const std::filesystem::path& folder, Command arguments) {
     arguments.insert(arguments.begin(), folder / "Talvin");
@@ -115,9 +114,4 @@ bool CTalvinDriver::WaitForStartView() const {
         return view.At(1, 1) == kPageGround && view.Count(kLogoGreen, 24) > 1000 &&
                shot.Count(kStripGround) > 10'000;
     });
-}
-
-bool CTalvinDriver::HasSeekBar() const {
-    const Area window = WindowArea(m_window);
-    return Screenshot().At(window.x + 100, window.y + window.height - 70) == kSkinGround;
 }

@@ -38,7 +38,6 @@ public:
     [[nodiscard]] bool WaitFor(std::uint32_t colour) const;
     /// Waits until the local page shows its start view and the online page has its strip.
     [[nodiscard]] bool WaitForStartView() const;
-    bool HasSeekBar() const;
 
 private:
     CProcess m_process;

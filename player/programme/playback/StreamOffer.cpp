@@ -3,6 +3,7 @@
 #include "player/graph/GraphPlayer.h"
 #include "player/programme/playback/LivePlayback.h"
 #include "player/programme/playback/VodPlayback.h"
+#include "shared/QtText.h"
 
 namespace {
 
@@ -33,7 +34,5 @@ bool CStreamOffer::Render(const QUrl& address, CGraphPlayer& graph) {
     if (address.scheme() == "http")
         return RenderWith<CVodPlayback>(graph, address.port(), address.path().toUtf8());
     return RenderWith<CLivePlayback>(graph, address.port(), std::cref(m_clock),
-                                     [this](std::string_view text) {
-                                         emit TextReceived(QString::fromUtf8(text.data(), std::ssize(text)));
-                                     });
+                                     [this](std::string_view text) { emit TextReceived(ToQt(text)); });
 }

@@ -64,7 +64,7 @@ FontAttributes ParseFontAttributes(QStringView attributes) {
         else
             TakeWord(rest);
     }
-    if (size) font.sizeChange = LeadingNumber(*size);
+    if (size) font.sizeChange = ClampedLeadingNumber(*size);
     return font;
 }
 
@@ -82,6 +82,6 @@ std::optional<int> ParseRuleSize(QStringView attributes) {
     const qsizetype at = attributes.indexOf(kName, 0, Qt::CaseInsensitive);
     if (at < 0) return std::nullopt;
     const QStringView value = AfterEquals(attributes.mid(at + kName.size()));
-    const int size = LeadingNumber(StartsWithQuote(value) ? value.mid(1) : value);
+    const int size = ClampedLeadingNumber(StartsWithQuote(value) ? value.mid(1) : value);
     return size > 0 ? std::optional(size) : std::nullopt;
 }

@@ -60,7 +60,9 @@ constexpr QStringView kLaterNames[] = {u"darkgrey",  u"darkslategrey",  u"dimgre
 
 QColor FromChannels(QStringView text) {
     const QList<QStringView> channels = text.split(',');
-    const auto channel = [&channels](int index) { return LeadingNumber(channels.value(index)) & 0xFF; };
+    const auto channel = [&channels](int index) {
+        return ClampedLeadingNumber(channels.value(index)) & 0xFF;
+    };
     return {channel(0), channel(1), channel(2)};
 }
 

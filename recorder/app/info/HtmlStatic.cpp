@@ -38,10 +38,6 @@ QColor CHtmlStatic::SetBkColorName(QStringView name) {
     return SetBkColor(CHtmlColor(name).GetColor());
 }
 
-QColor CHtmlStatic::SetTextColorName(QStringView name) {
-    return SetTextColor(CHtmlColor(name).GetColor());
-}
-
 void CHtmlStatic::SetMargins(int left, int right) {
     m_leftMargin = left;
     m_rightMargin = right;

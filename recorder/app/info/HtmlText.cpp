@@ -36,7 +36,7 @@ QString DecodeEntities(QStringView text) {
     return decoded;
 }
 
-int LeadingNumber(QStringView text) {
+int ClampedLeadingNumber(QStringView text) {
     // Small enough that a page full of such numbers cannot overflow their sum.
     constexpr long kLimit = 9999;
     constexpr qsizetype kLongest = 20;

@@ -6,4 +6,4 @@
 QString DecodeEntities(QStringView text);
 
 /// The whole number that the text begins with, after any blanks, or 0. Very large ones are limited.
-int LeadingNumber(QStringView text);
+int ClampedLeadingNumber(QStringView text);

@@ -44,32 +44,34 @@ protected:
     }
 
     CPlayerPages& MakePages(const QUrl& online) {
-        m_pages.emplace(&m_window, PageSettings{BIN_DIR "/Talvin/", "1.0.4.4", online, "http://makers.test/"},
-                        m_mixer, m_desktop);
-        Log(&CPlayerPages::LocalStartedFirst, "local start");
-        Log(&CPlayerPages::OnlineReadyFirst, "first ready");
-        Log(&CPlayerPages::TakeOverRequested, "take over");
-        Log(&CPlayerPages::AddressRequested, "address ");
-        Log(&CPlayerPages::RecordingRequested, "recording ");
-        Log(&CPlayerPages::FullScreenRequested, "full screen");
-        Log(&CPlayerPages::ScreenshotRequested, "screenshot");
-        Log(&CPlayerPages::FrameCountReported, "frames ");
-        Log(&CPlayerPages::TitleChanged, "title ");
+        CPlayerPages& pages = m_pages.emplace(
+            &m_window, PageSettings{BIN_DIR "/Talvin/", "1.0.4.4", online, "http://makers.test/"}, m_mixer,
+            m_desktop);
+        Log(pages, &CPlayerPages::LocalStartedFirst, "local start");
+        Log(pages, &CPlayerPages::OnlineReadyFirst, "first ready");
+        Log(pages, &CPlayerPages::TakeOverRequested, "take over");
+        Log(pages, &CPlayerPages::AddressRequested, "address ");
+        Log(pages, &CPlayerPages::RecordingRequested, "recording ");
+        Log(pages, &CPlayerPages::FullScreenRequested, "full screen");
+        Log(pages, &CPlayerPages::ScreenshotRequested, "screenshot");
+        Log(pages, &CPlayerPages::FrameCountReported, "frames ");
+        Log(pages, &CPlayerPages::TitleChanged, "title ");
         m_window.setGeometry(0, 0, 800, 400);
-        m_pages->Browser(Page::Local).setGeometry(0, 0, 400, 400);
-        m_pages->Browser(Page::Online).setGeometry(400, 0, 400, 400);
+        pages.Browser(Page::Local).setGeometry(0, 0, 400, 400);
+        pages.Browser(Page::Online).setGeometry(400, 0, 400, 400);
         m_window.show();
-        return *m_pages;
+        return pages;
     }
 
     CPlayerPages& StartOnline(const QUrl& online) {
-        MakePages(online).Browser(Page::Online).Navigate(online);
-        return *m_pages;
+        CPlayerPages& pages = MakePages(online);
+        pages.Browser(Page::Online).Navigate(online);
+        return pages;
     }
 
     template <typename... Values>
-    void Log(void (CPlayerPages::*signal)(Values...), const QString& name) {
-        QObject::connect(&*m_pages, signal, [this, name](Values... values) {
+    void Log(CPlayerPages& pages, void (CPlayerPages::*signal)(Values...), const QString& name) {
+        QObject::connect(&pages, signal, [this, name](Values... values) {
             m_log.push_back((name + ... + QVariant(values).toString()).toStdString());
         });
     }

@@ -64,7 +64,7 @@ protected:
     /// Five minutes of one colour and a tone.
     fs::path MakeClip(const std::string& name, const std::string& colour) {
         const fs::path second = m_folder / ("second" + fs::path(name).extension().string());
-        const fs::path clip = m_folder / name;
+        fs::path clip = m_folder / name;
         Execute({"ffmpeg", "-y", "-f", "lavfi", "-i", "color=" + colour + ":s=64x48:r=2:d=2", "-f", "lavfi",
                  "-i", "sine=440:r=22050:d=2", second});
         EXPECT_EQ(
@@ -212,7 +212,7 @@ TEST_F(PlayerWindow, HistoryReopensAndSettingsAreCheckedAndKept) {
     EXPECT_GT(Screenshot().Count(kStatusBox), 0);
     talvin.Press(Button::Settings);
     const std::optional<WindowId> dialog = WaitForWindow("^系统设置$");
-    ASSERT_TRUE(dialog);
+    if (!dialog) FAIL() << "no settings dialog";
     Activate(*dialog);
     TypeText("1001");
     PressKey("Return");

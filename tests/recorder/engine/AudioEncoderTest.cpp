@@ -41,7 +41,7 @@ TEST(AudioEncoder, EveryQualityGivesMp3InWholeFrames) {
             EXPECT_EQ(CByteReader(buffer).U16Be() & 0xFFE0, 0xFFE0);
             CByteWriter(stream).Append(buffer);
         }
-        EXPECT_NEAR(stream.size(), 5 * format.byteRate, format.byteRate / 4);
+        EXPECT_NEAR(stream.size(), 5 * format.byteRate, format.byteRate / 4.0);
         ExpectTone(stream, "tone.mp3", "unknown\n" + std::to_string(format.sampleRate));
     }
 }

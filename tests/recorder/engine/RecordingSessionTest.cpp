@@ -142,6 +142,7 @@ TEST_F(Session, AFullFormatEndsTheRecordingWithoutAFailure) {
     recorder.Run(1s);
     EXPECT_TRUE(recorder.stopAsked);
     const std::optional<RecordingSummary> summary = recorder.session.Stop();
+    if (!summary) FAIL() << "no recording to stop";
     EXPECT_FALSE(summary->failed);
     EXPECT_EQ(summary->framesWritten, 10U);
     EXPECT_FALSE(recorder.session.Stop());

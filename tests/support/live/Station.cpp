@@ -10,11 +10,16 @@ namespace {
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 
+Command WithUploads(Command serverOptions, const std::filesystem::path& folder) {
+    serverOptions.insert(serverOptions.end(), {"--uploads", folder});
+    return serverOptions;
+}
+
 }  // namespace
 
-CStation::CStation(Command serverOptions) {
-    serverOptions.insert(serverOptions.end(), {"--uploads", UploadFolder()});
-    EXPECT_TRUE(m_server.emplace("programme-server", serverOptions).WaitFor("listening"));
+CStation::CStation(Command serverOptions)
+    : m_server("programme-server", WithUploads(std::move(serverOptions), UploadFolder())) {
+    EXPECT_TRUE(m_server.WaitFor("listening"));
 }
 
 std::filesystem::path CStation::Record(const std::vector<std::uint32_t>& colours,
@@ -34,9 +39,9 @@ std::filesystem::path CStation::Record(const std::vector<std::uint32_t>& colours
 }
 
 CProgrammeTool& CStation::Broadcast(const std::string& how, const std::filesystem::path& file) {
-    const std::size_t heard = m_server->Output().size();
+    const std::size_t heard = m_server.Output().size();
     const std::string number = std::to_string(m_broadcasters.size() + 1);
     m_broadcasters.emplace_back("broadcaster", Command{"--channel", number, how, file});
-    EXPECT_TRUE(WaitUntil([&] { return m_server->Output().find("on air", heard) != std::string::npos; }));
+    EXPECT_TRUE(WaitUntil([&] { return m_server.Output().find("on air", heard) != std::string::npos; }));
     return m_broadcasters.back();
 }

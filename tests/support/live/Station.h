@@ -17,12 +17,13 @@ public:
     /// `how` is "--live" or "--file". Programmes are numbered from 1, and on air when this returns.
     CProgrammeTool& Broadcast(const std::string& how, const std::filesystem::path& file);
 
-    CProgrammeTool& Server() { return *m_server; }
+    CProgrammeTool& Server() { return m_server; }
     std::filesystem::path UploadFolder() const { return m_uploads.Path(); }
 
 private:
     CTempDir m_recordings;
     CTempDir m_uploads;
-    std::optional<CProgrammeTool> m_server;
+    /// After m_uploads, which it is told of.
+    CProgrammeTool m_server;
     std::list<CProgrammeTool> m_broadcasters;
 };

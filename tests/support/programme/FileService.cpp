@@ -41,12 +41,15 @@ public:
 
     void OnReceive(ByteView bytes) override {
         CByteWriter(m_received).Append(bytes);
+        // clang-tidy 16 does not see that the loop's condition checks `header`.
+        // NOLINTBEGIN(bugprone-unchecked-optional-access)
         while (const auto header = ParsePacketHeader(m_received)) {
             if (m_received.size() < header->PacketLength()) return;
             OnRecord(static_cast<Record>(header->command),
                      ByteView(m_received).subspan(kPacketHeaderBytes, header->bodyLength));
             m_received.erase(m_received.begin(), m_received.begin() + header->PacketLength());
         }
+        // NOLINTEND(bugprone-unchecked-optional-access)
     }
 
 private:

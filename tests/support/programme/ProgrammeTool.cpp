@@ -4,12 +4,22 @@
 
 #include "platform/posix/FileDescriptor.h"
 
-CProgrammeTool::CProgrammeTool(const std::string& name, Command arguments) {
+namespace {
+
+Command WithProgram(const std::string& name, Command arguments) {
     arguments.insert(arguments.begin(), TOOLS_DIR "/" + name);
-    const CFileDescriptor output(
-        open((m_folder / "output").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR));
-    m_process.emplace(arguments, output.Get());
+    return arguments;
 }
+
+CFileDescriptor CreateOutput(const std::filesystem::path& path) {
+    return CFileDescriptor(open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR));
+}
+
+}  // namespace
+
+// The child has its own copy of the output's descriptor, so ours closes once it has started.
+CProgrammeTool::CProgrammeTool(const std::string& name, Command arguments)
+    : m_process(WithProgram(name, std::move(arguments)), CreateOutput(m_folder / "output").Get()) {}
 
 std::string CProgrammeTool::Output() const {
     return std::string(AsText(ReadFile(m_folder / "output")));

@@ -13,11 +13,11 @@ class CProgrammeTool {
 public:
     explicit CProgrammeTool(const std::string& name, Command arguments = {});
 
-    CProcess& Process() { return *m_process; }
+    CProcess& Process() { return m_process; }
     std::string Output() const;
     [[nodiscard]] bool WaitFor(const std::string& text) const;
 
 private:
     CTempDir m_folder;
-    std::optional<CProcess> m_process;
+    CProcess m_process;
 };

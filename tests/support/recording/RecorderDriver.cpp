@@ -1,6 +1,7 @@
 #include "tests/support/recording/RecorderDriver.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace fs = std::filesystem;
 
@@ -20,6 +21,11 @@ bool CRecorderDriver::Launch(Command prefix) {
     prefix.push_back(Program());
     m_process.emplace(prefix);
     return WaitForWindow(kRecorderTitle).has_value();
+}
+
+CProcess& CRecorderDriver::Process() {
+    if (!m_process) throw std::logic_error("Orvex has not been launched");
+    return *m_process;
 }
 
 bool CRecorderDriver::Start() {

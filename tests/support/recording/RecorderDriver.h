@@ -23,7 +23,8 @@ public:
 
     /// Waits for the main dialog. `prefix` may be {"env", "NAME=value"}.
     [[nodiscard]] bool Launch(Command prefix = {});
-    CProcess& Process() { return m_process.value(); }
+    /// After a Launch().
+    CProcess& Process();
 
     /// F8; waits until the dialog has gone.
     [[nodiscard]] bool Start();

@@ -57,12 +57,15 @@ void CPuppet::Say(ByteView bytes) {
 
 void CPuppet::OnReceive(ByteView bytes) {
     CByteWriter(m_unparsed).Append(bytes);
+    // clang-tidy 16 does not see that the loop's condition checks `header`.
+    // NOLINTBEGIN(bugprone-unchecked-optional-access)
     while (const auto header = ParsePacketHeader(m_unparsed)) {
         if (header->PacketLength() > m_unparsed.size()) return;
         const ByteView packet = ByteView(m_unparsed).first(header->PacketLength());
         heard.emplace_back(packet.begin(), packet.end());
         DropFront(m_unparsed, packet.size());
     }
+    // NOLINTEND(bugprone-unchecked-optional-access)
 }
 
 std::vector<Bytes> CPuppet::Take(PacketCommand command) {

@@ -1,7 +1,5 @@
 #include "recorder/engine/output/flv/FlvH264Output.h"
 
-#include "recorder/engine/capture/CursorStamp.h"
-
 namespace {
 
 constexpr std::uint8_t kAacSound = 0xAF;
@@ -12,35 +10,30 @@ constexpr std::uint8_t kAudioSpecificConfig[] = {0x12, 0x88};
 
 }  // namespace
 
-OpenResult CFlvH264Output::Open(const OutputSetup& setup) {
-    m_nFps = setup.fps;
-    m_cursor = &setup.cursor;
+OpenResult CFlvH264Output::OpenCodecs(const OutputSetup& setup, Bytes& headers) {
     m_aac = CAacSplitter(setup.soundFormat.sampleRate);
     m_h264.SetBitRateForSize(setup.width, setup.height);
     if (!m_h264.Open(setup.width, setup.height, setup.fps)) return OpenResult::H264Failed;
 
-    Bytes headers;
     m_h264.WriteSequenceHeader(0, headers);
     AppendFlvTag(FlvTagType::Sound, 0, {kAacSound, kAacSequenceHeader}, kAudioSpecificConfig, headers);
-    return m_file.Open(setup) && m_file.Write(headers) ? OpenResult::Opened : OpenResult::FileFailed;
+    return OpenResult::Opened;
 }
 
-WriteResult CFlvH264Output::WriteFlvFrame(const FrameTick& tick) {
-    const CCursorStamp cursor(*m_cursor, tick.picture);
-    const std::uint32_t timeMs = FramesToMs(tick.framesWritten, m_nFps);
+WriteResult CFlvH264Output::WriteFlvFrame(const FrameTick& tick, std::span<const Rect> dirty) {
     m_videoTag.clear();
-    if (!m_h264.EncodeFrame(tick.picture, m_dirty.Update(tick, cursor.Box()), timeMs, m_videoTag)) return {};
-    return WriteResult::Of(m_file.Write(m_videoTag));
+    if (!m_h264.EncodeFrame(tick.picture, dirty, FramesToTime(tick.framesWritten), m_videoTag)) return {};
+    return WriteResult::Of(WriteTags(m_videoTag));
 }
 
 WriteResult CFlvH264Output::WriteSound(const SoundBlock& sound) {
     m_soundTags.clear();
     for (const AacFrame& frame : m_aac.Split(sound.coded))
         AppendFlvTag(FlvTagType::Sound, frame.endMs, {kAacSound, kAacRawFrame}, frame.payload, m_soundTags);
-    return WriteResult::Of(m_file.Write(m_soundTags));
+    return WriteResult::Of(WriteTags(m_soundTags));
 }
 
 WriteResult CFlvH264Output::Close(std::uint32_t framesWritten) {
     m_h264.Close();
-    return WriteResult::Of(m_file.Close(FramesToMs(framesWritten, m_nFps)));
+    return CFlvOutput::Close(framesWritten);
 }
