@@ -43,10 +43,11 @@ fs::path Record(int formatIndex, const CTempDir& folder) {
     return awkward;
 }
 
-/// Libraries that were built with the address sanitizer load only behind its runtime.
+/// Libraries that were built with a sanitizer load only behind its runtime.
 std::string SanitizerPreload() {
     Dl_info runtime{};
-    const bool sanitized = dladdr(dlsym(RTLD_DEFAULT, "__asan_init"), &runtime) != 0;
+    const bool sanitized = dladdr(dlsym(RTLD_DEFAULT, "__asan_init"), &runtime) != 0 ||
+                           dladdr(dlsym(RTLD_DEFAULT, "__tsan_init"), &runtime) != 0;
     return std::string("LD_PRELOAD=") + (sanitized ? runtime.dli_fname : "");
 }
 
