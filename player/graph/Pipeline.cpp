@@ -78,8 +78,9 @@ void CPipeline::OnMessage(int type) {
         // Starting anew is how a pipeline comes to choose another clock.
         SetState(State::Paused);
         SetState(State::Running);
-    } else if (type == GST_MESSAGE_ASYNC_DONE && m_onReady) {
-        std::exchange(m_onReady, nullptr)();
+    } else if (type == GST_MESSAGE_ASYNC_DONE) {
+        m_seekTarget.reset();
+        if (m_onReady) std::exchange(m_onReady, nullptr)();
     }
 }
 
@@ -111,6 +112,7 @@ CPipeline::State CPipeline::GetState() const {
 }
 
 std::optional<double> CPipeline::Position() const {
+    if (m_seekTarget) return m_seekTarget;
     return QueryTime(m_playbin.get(), gst_element_query_position);
 }
 
@@ -121,8 +123,11 @@ std::optional<double> CPipeline::Duration() const {
 // Key frames lie up to twenty seconds apart, so decoding starts at one and runs on unseen to the place.
 bool CPipeline::Seek(double seconds) {
     const auto flags = static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE);
-    return gst_element_seek_simple(m_playbin.get(), GST_FORMAT_TIME, flags,
-                                   static_cast<gint64>(seconds * GST_SECOND));
+    if (!gst_element_seek_simple(m_playbin.get(), GST_FORMAT_TIME, flags,
+                                 static_cast<gint64>(seconds * GST_SECOND)))
+        return false;
+    m_seekTarget = seconds;
+    return true;
 }
 
 void CPipeline::SetGain(double gain) {

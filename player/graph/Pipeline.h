@@ -46,6 +46,9 @@ private:
     CVideoWindow& m_window;
     std::function<void()> m_onReady;
     std::function<void(GstElement*)> m_setupSource;
+    /// Until a seek is done, the pipeline still reports where it was, and a bar that showed that would
+    /// jump back, and take a click there for no change.
+    std::optional<double> m_seekTarget;
     Element m_playbin;
     Element m_volume;
 };
