@@ -75,6 +75,10 @@ void CGraphPlayer::SetVideoPosition(const QRect& target) {
     if (m_video) m_video->setGeometry(FitVideo(m_videoSize, target));
 }
 
+std::optional<QRect> CGraphPlayer::GetVideoRect() const {
+    return m_video ? std::optional(m_video->geometry()) : std::nullopt;
+}
+
 void CGraphPlayer::OnVideoSize(QSize size) {
     m_videoSize = size.expandedTo(kSmallestVideo);
     SetVideoPosition(m_target);

@@ -41,12 +41,15 @@ public:
     void SetVideoWindow(QWidget& owner);
     /// Fits the video into that part of the owner.
     void SetVideoPosition(const QRect& target);
+    std::optional<QRect> GetVideoRect() const;
     QSize VideoSize() const { return m_videoSize; }
 
     bool Run() { return Enter(State::Running); }
     bool Pause() { return Enter(State::Paused); }
     bool Stop() { return Enter(State::Stopped); }
     bool IsRunning() const { return IsIn(State::Running); }
+    bool IsPaused() const { return IsIn(State::Paused); }
+    bool IsStopped() const { return IsIn(State::Stopped); }
 
     // In seconds.
     std::optional<double> GetPosition() const;

@@ -38,6 +38,10 @@ QColor CHtmlStatic::SetBkColorName(QStringView name) {
     return SetBkColor(CHtmlColor(name).GetColor());
 }
 
+QColor CHtmlStatic::SetTextColorName(QStringView name) {
+    return SetTextColor(CHtmlColor(name).GetColor());
+}
+
 void CHtmlStatic::SetMargins(int left, int right) {
     m_leftMargin = left;
     m_rightMargin = right;

@@ -18,6 +18,8 @@ public:
     // These count from the next rendering on. The colour setters return the colour they replace.
     QColor SetBkColor(const QColor& color) { return std::exchange(m_background, color); }
     QColor SetBkColorName(QStringView name);
+    QColor SetTextColor(const QColor& color) { return std::exchange(m_textColor, color); }
+    QColor SetTextColorName(QStringView name);
     void SetMargins(int left, int right);
     void EnableToolTips(bool enabled) { m_toolTips = enabled; }
 

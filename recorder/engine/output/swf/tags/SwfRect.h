@@ -9,6 +9,7 @@ public:
 
     void Set(float left, float top, float right, float bottom);
     ByteView Encode() const { return m_encoded; }
+    std::size_t GetSize() const { return m_encoded.size(); }
 
 private:
     Bytes m_encoded;
