@@ -57,6 +57,23 @@ void TypeText(const std::string& text) {
     Execute({"xdotool", "type", "--", text});
 }
 
+bool EnterInFileDialog(const std::string& title, const std::string& path) {
+    // While a path is typed, the dialog completes it and opens the folders in it; on a busy machine it has
+    // been seen to lose the keys typed meanwhile and to stay open with an empty name. A user would type the
+    // path again.
+    constexpr int kAttempts = 3;
+    constexpr auto kClosing = 10s;
+    std::optional<WindowId> dialog = WaitForWindow(title);
+    for (int attempt = 0; dialog && attempt < kAttempts; ++attempt) {
+        Activate(*dialog);
+        PressKey("ctrl+a");
+        TypeText(path);
+        PressKey("Return");
+        if (WaitUntil([&] { return !(dialog = FindWindow(title)); }, kClosing)) return true;
+    }
+    return false;
+}
+
 void MoveMouse(int x, int y) {
     Execute({"xdotool", "mousemove", to_string(x), to_string(y)});
 }

@@ -26,6 +26,8 @@ void Activate(WindowId window);
 /// Keys by their X names: "F8", "Return", "alt+y".
 void PressKey(const std::string& keys);
 void TypeText(const std::string& text);
+/// Types the path into the file dialog of that title and presses Return; true once the dialog has gone.
+[[nodiscard]] bool EnterInFileDialog(const std::string& title, const std::string& path);
 void MoveMouse(int x, int y);
 void Click(int x, int y, int button = 1);
 void Drag(int fromX, int fromY, int toX, int toY);

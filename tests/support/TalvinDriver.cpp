@@ -82,12 +82,7 @@ void CTalvinDriver::ChooseFromMenu(const std::vector<std::string>& keys) const {
 
 bool CTalvinDriver::OpenFile(const std::filesystem::path& file) const {
     Press(Button::Open);
-    const std::optional<WindowId> dialog = WaitForWindow("^打开$");
-    if (!dialog) return false;
-    Activate(*dialog);
-    TypeText(file);
-    PressKey("Return");
-    return WaitForNoWindow("^打开$");
+    return EnterInFileDialog("^打开$", file);
 }
 
 Picture CTalvinDriver::View() const {

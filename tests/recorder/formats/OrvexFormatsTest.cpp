@@ -38,11 +38,7 @@ TEST(OrvexFormats, TakesAJpegPictureOfEachSlide) {
 bool ChooseOutput(const fs::path& file) {
     const Area dialog = WindowArea(FindWindow(kRecorderTitle).value_or(0));
     Click(dialog.x + 22, dialog.y + dialog.height - 22);
-    const std::optional<WindowId> chooser = WaitForWindow(kChooserTitle);
-    if (!chooser) return false;
-    Activate(*chooser);
-    TypeText(file);
-    return AnswerBox(kChooserTitle);
+    return EnterInFileDialog(kChooserTitle, file);
 }
 
 TEST(OrvexFormats, RecordsAnUnknownExtensionAsTheRawContainer) {
