@@ -1,10 +1,14 @@
 #include "recorder/engine/RecordingClock.h"
 
+#include <cstdlib>
+
 #include "shared/Arithmetic.h"
 
 namespace {
 
-constexpr std::int32_t kLargestLeadMs = 500;
+// The sound and the picture may be this far apart before the picture's clock is moved. A sound device's
+// clock seldom keeps the system's pace to a hundredth, so this is reached every few seconds.
+constexpr std::int32_t kLargestLeadMs = 20;
 // A sound clock that is this far behind has stopped: its device is gone. Waiting for it would lose
 // the rest of the lesson.
 constexpr std::int32_t kSoundGoneMs = 3000;
@@ -15,8 +19,10 @@ std::int32_t Lead(std::uint32_t videoMs, std::uint32_t soundMs) {
 
 }  // namespace
 
-void CRecordingClock::Start(std::uint32_t now, int fps, int pcmByteRate, bool pacedBySound) {
+void CRecordingClock::Start(std::uint32_t now, int fps, int pcmByteRate, bool pacedBySound,
+                            std::uint32_t soundDelayMs) {
     const std::lock_guard lock(m_cs);
+    m_soundDelayMs = soundDelayMs;
     m_nFps = fps;
     m_pcmByteRate = pcmByteRate;
     m_pacedBySound = pacedBySound;
@@ -49,7 +55,10 @@ std::optional<CRecordingClock::Due> CRecordingClock::FramesDue(std::uint32_t now
         due.frames = MulDiv(m_dwAudioMs, m_nFps, 1000) + 1 > m_nFramesWritten ? 1 : 0;
         return due;
     }
-    due.frames = static_cast<int>(MulDiv(elapsed, m_nFps, 1000) - m_nFramesWritten);
+    // A picture is shown from the frame whose time is nearest to the moment it was grabbed. Frames that
+    // are due before it show the picture before.
+    const std::int64_t frame = (std::int64_t{elapsed} * m_nFps + 500) / 1000;
+    due.frames = static_cast<int>(frame + 1 - m_nFramesWritten);
     return due.frames > 0 ? std::optional(due) : std::nullopt;
 }
 
@@ -63,21 +72,18 @@ std::uint32_t CRecordingClock::FramesWritten() const {
     return m_nFramesWritten;
 }
 
-int CRecordingClock::BuffersMissed(std::size_t pcmBytes, std::uint32_t filledAt) const {
+std::uint32_t CRecordingClock::SoundStartsAt() const {
     const std::lock_guard lock(m_cs);
-    const std::int32_t leadMs = Lead(filledAt - m_dwClockBase, m_dwAudioMs);
-    if (leadMs < kSoundGoneMs) return 0;
-    return static_cast<int>(MulDiv(leadMs, m_pcmByteRate, 1000) / pcmBytes) - 1;
+    return m_dwClockBase + m_soundDelayMs;
 }
 
-std::uint32_t CRecordingClock::CountSound(std::size_t pcmBytes) {
+CRecordingClock::SoundSpan CRecordingClock::CountSound(std::size_t pcmBytes, std::uint32_t heardUntil) {
     const std::lock_guard lock(m_cs);
+    const std::uint32_t startMs = m_dwAudioMs;
     m_dwPcmBytes += static_cast<std::int64_t>(pcmBytes);
     m_dwAudioMs = static_cast<std::uint32_t>(MulDiv(1000, m_dwPcmBytes, m_pcmByteRate));
-    return m_dwAudioMs;
-}
-
-void CRecordingClock::WaitForSound(std::uint32_t time) {
-    const std::lock_guard lock(m_cs);
-    if (Lead(time - m_dwClockBase, m_dwAudioMs) > kLargestLeadMs) m_dwClockBase = time - m_dwAudioMs;
+    // Where the picture's clock puts the moment at which this buffer's end was heard.
+    const std::uint32_t soundAt = m_dwClockBase + m_soundDelayMs + m_dwAudioMs;
+    if (std::abs(Lead(heardUntil, soundAt)) > kLargestLeadMs) m_dwClockBase += heardUntil - soundAt;
+    return {startMs, m_dwAudioMs};
 }

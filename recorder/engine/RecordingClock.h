@@ -14,7 +14,12 @@ public:
         std::uint32_t elapsedMs = 0;
     };
 
-    void Start(std::uint32_t now, int fps, int pcmByteRate, bool pacedBySound);
+    /// A player hears the sound `soundDelayMs` after the time of its first sample: what its coding adds.
+    void Start(std::uint32_t now, int fps, int pcmByteRate, bool pacedBySound,
+               std::uint32_t soundDelayMs = 0);
+    /// When the first sample of the sound must have been heard, so that a player brings it with the
+    /// picture grabbed at the same moment.
+    std::uint32_t SoundStartsAt() const;
     void Pause(std::uint32_t now);
     void Resume(std::uint32_t now);
 
@@ -23,19 +28,21 @@ public:
     void CountFrames(int frames);
     std::uint32_t FramesWritten() const;
 
-    /// How many buffers of this size are missing before one that was filled at `filledAt`, because the
-    /// device was gone for a while.
-    int BuffersMissed(std::size_t pcmBytes, std::uint32_t filledAt) const;
-    /// Returns the sound clock.
-    std::uint32_t CountSound(std::size_t pcmBytes);
-    /// Pulls the video clock back when, at `time`, it was more than half a second ahead of the sound.
-    void WaitForSound(std::uint32_t time);
+    /// Counts a buffer of sound whose end was heard at `heardUntil`; returns the sound clock before and
+    /// after it.
+    /// The picture follows the sound: its clock is moved, either way, to where that buffer says.
+    struct SoundSpan {
+        std::uint32_t startMs = 0;
+        std::uint32_t endMs = 0;
+    };
+    SoundSpan CountSound(std::size_t pcmBytes, std::uint32_t heardUntil);
 
 private:
     mutable std::mutex m_cs;  // Guards every member.
     int m_nFps = 1;
     int m_pcmByteRate = 1;
     bool m_pacedBySound = false;
+    std::uint32_t m_soundDelayMs = 0;
     /// When frame 0 was due.
     std::uint32_t m_dwClockBase = 0;
     std::uint32_t m_pausedAt = 0;

@@ -1,5 +1,7 @@
 #include "recorder/engine/RecordingSession.h"
 
+#include "shared/Arithmetic.h"
+
 namespace {
 
 constexpr int kShortestPeriodMs = 40;
@@ -51,11 +53,16 @@ StartResult CRecordingSession::Start(const RecordingPlan& plan, std::unique_ptr<
     m_nCapturedFrames = 0;
     m_ended = m_failed = false;
     m_nState = RecordingState::Recording;
-    m_clock.Start(Now(), plan.fps, plan.soundFormat.PcmByteRate(), plan.pacedBySound);
+    const int delaySamples =
+        plan.soundCoding == SoundCoding::None ? m_output->SoundDelaySamples() : m_audioEnc.DelaySamples();
+    m_clock.Start(Now(), plan.fps, plan.soundFormat.PcmByteRate(), plan.pacedBySound,
+                  static_cast<std::uint32_t>(MulDiv(1000, delaySamples, plan.soundFormat.sampleRate)));
 
     // A lesson without sound is better than none, so a missing device is no failure.
-    if (plan.recordSound)
-        m_waveIn.Open(m_requests.callOnWaveInData, plan.samplesPerBuffer, plan.soundFormat.sampleRate);
+    if (plan.recordSound) {
+        m_waveIn.Open(m_requests.callOnWaveInData, plan.samplesPerBuffer, plan.soundFormat.sampleRate,
+                      m_clock.SoundStartsAt());
+    }
     const std::chrono::milliseconds period(std::max(1000 / plan.fps, kShortestPeriodMs));
     m_devices.ticker.Start(period, [this] { OnTimer(); });
     return StartResult::Started;
@@ -118,17 +125,34 @@ void CRecordingSession::OnTimer() {
     if (!due || !m_grabber.GrabFrame()) return;
     ++m_nCapturedFrames;
 
-    const FrameTick tick{.picture = m_grabber.Picture(),
-                         .tiles = m_grabber.Tiles(),
-                         .changed = m_grabber.GetDirtyRects(),
-                         .keyFrame = m_keyFrames.NextIsKey(due->frames, m_output->WantsKeyFrame()),
-                         .frames = std::min(due->frames, kMostFramesInATick),
-                         .framesWritten = due->framesWritten,
-                         .elapsedMs = due->elapsedMs};
+    FrameTick tick{.picture = m_grabber.Picture(),
+                   .tiles = m_grabber.Tiles(),
+                   .changed = m_grabber.GetDirtyRects(),
+                   .keyFrame = m_keyFrames.NextIsKey(due->frames, m_output->WantsKeyFrame()),
+                   .frames = std::min(due->frames, kMostFramesInATick),
+                   .framesWritten = due->framesWritten,
+                   .elapsedMs = due->elapsedMs};
+    // The picture was grabbed now, so it is shown from the last of the frames that are due. Those before
+    // it show the picture before.
+    if (tick.frames > 1 && tick.framesWritten > 0 && !m_output->TimesFramesByClock()) {
+        m_noChanges.assign(tick.tiles.size(), TileRect{});
+        FrameTick repeat = tick;
+        repeat.changed = m_noChanges;
+        repeat.keyFrame = false;
+        repeat.frames = tick.frames - 1;
+        if (!WriteFrame(repeat)) return;
+        tick.framesWritten += repeat.frames;
+        tick.frames = 1;
+    }
+    WriteFrame(tick);
+}
+
+bool CRecordingSession::WriteFrame(const FrameTick& tick) {
     const WriteResult result = m_output->WriteFrame(tick);
     m_keyFrames.CountBytes(result.bytesSinceKey);
     if (result.status == WriteStatus::Written) m_clock.CountFrames(tick.frames);
     Account(result);
+    return result.status == WriteStatus::Written;
 }
 
 std::optional<int> CRecordingSession::OnWaveInData() {
@@ -136,11 +160,9 @@ std::optional<int> CRecordingSession::OnWaveInData() {
     // clang-tidy 16 does not see that the loop's condition checks `buffer`.
     // NOLINTBEGIN(bugprone-unchecked-optional-access)
     while (std::optional<CWaveIn::Buffer> buffer = m_waveIn.TakeBuffer()) {
-        if (!m_ended && m_clock.FramesWritten() > 0) {
+        if (!m_ended) {
             level = PeakLevel(buffer->samples);
-            FillGapBefore(*buffer);
-            WriteSound(buffer->samples);
-            m_clock.WaitForSound(buffer->filledAt);
+            WriteSound(*buffer);
         }
         m_waveIn.ReturnBuffer(std::move(*buffer));
     }
@@ -148,27 +170,19 @@ std::optional<int> CRecordingSession::OnWaveInData() {
     return level;
 }
 
-// Silence stands in for the time that a microphone was unplugged. Otherwise the picture would wait for
-// the sound, and as much of the lesson again would be lost.
-void CRecordingSession::FillGapBefore(const CWaveIn::Buffer& buffer) {
-    const std::size_t bytes = std::span(buffer.samples).size_bytes();
-    const int missed = m_clock.BuffersMissed(bytes, buffer.filledAt);
-    if (missed <= 0) return;
-    if (m_plan.pacedBySound) {
-        // Here every buffer would bring a frame with it, and the frames of that time are written already.
-        m_clock.CountSound(missed * bytes);
+void CRecordingSession::WriteSound(const CWaveIn::Buffer& buffer) {
+    const std::span<const std::int16_t> pcm = buffer.samples;
+    // Where sound sets the pace every block brings a frame with it, and the frames of a time in which
+    // nothing was heard are written already.
+    if (buffer.silent && m_plan.pacedBySound) {
+        m_clock.CountSound(pcm.size_bytes(), buffer.heardUntil);
         return;
     }
-    const std::vector<std::int16_t> silence(buffer.samples.size());
-    for (int i = 0; i < missed; ++i) WriteSound(silence);
-}
-
-void CRecordingSession::WriteSound(std::span<const std::int16_t> pcm) {
-    if (m_ended) return;
     m_audioOut.clear();
     if (m_plan.soundCoding != SoundCoding::None) m_audioEnc.Encode(pcm, m_audioOut);
-    const std::uint32_t endMs = m_clock.CountSound(pcm.size_bytes());
-    Account(m_output->WriteSound({.pcm = pcm, .coded = m_audioOut, .endMs = endMs}));
+    const CRecordingClock::SoundSpan span = m_clock.CountSound(pcm.size_bytes(), buffer.heardUntil);
+    Account(m_output->WriteSound(
+        {.pcm = pcm, .coded = m_audioOut, .startMs = span.startMs, .endMs = span.endMs}));
 }
 
 void CRecordingSession::Account(const WriteResult& result) {

@@ -70,8 +70,8 @@ public:
 private:
     StartResult OpenParts(COutput& output);
     void OnTimer();
-    void FillGapBefore(const CWaveIn::Buffer& buffer);
-    void WriteSound(std::span<const std::int16_t> pcm);
+    bool WriteFrame(const FrameTick& tick);
+    void WriteSound(const CWaveIn::Buffer& buffer);
     void Account(const WriteResult& result);
     std::uint32_t Now() const { return m_devices.clock.GetTickCount(); }
 
@@ -93,6 +93,7 @@ private:
     CScreenGrabber m_grabber;
     CCursorCapture m_cursorCapture;
     CKeyFrameRule m_keyFrames;
+    std::vector<TileRect> m_noChanges;
     std::uint32_t m_nCapturedFrames = 0;
 
     // The UI thread.

@@ -55,7 +55,9 @@ struct SoundBlock {
     std::span<const std::int16_t> pcm;
     /// What CAudioEncoder made of it, perhaps nothing yet. WMV, which codes its own sound, gets none.
     ByteView coded;
-    /// The sound clock at the end of this buffer.
+    /// The sound clock at the start and the end of this buffer: the time at which a player is to bring
+    /// its first sample, less what the coding delays it by, and the time after its last.
+    std::uint32_t startMs = 0;
     std::uint32_t endMs = 0;
 };
 
@@ -87,6 +89,11 @@ public:
     virtual ~COutput() = default;
 
     [[nodiscard]] virtual OpenResult Open(const OutputSetup& setup) = 0;
+    /// How many samples of silence a player of the file hears before the first sample of sound that
+    /// the output was given, where it codes the sound itself.
+    virtual int SoundDelaySamples() const { return 0; }
+    /// Whether frames carry the video clock's time rather than their number.
+    virtual bool TimesFramesByClock() const { return false; }
     /// Asked on the capture thread before each frame.
     virtual bool WantsKeyFrame() const { return false; }
     [[nodiscard]] virtual WriteResult WriteFrame(const FrameTick& tick) = 0;

@@ -12,6 +12,9 @@ public:
     /// For AAC the buffer holds a multiple of kAacFrameSamples.
     void Encode(std::span<const std::int16_t> pcm, Bytes& out);
     void Close() { m_aac.reset(); }
+    /// How many samples of silence a player hears before the first one coded. FAAC's AAC has none: it
+    /// holds its first frames back instead.
+    int DelaySamples() const { return m_aac ? 0 : m_mp3.DelaySamples(); }
 
 private:
     Handle<aac_encoder_t, aac_enc_close> m_aac;

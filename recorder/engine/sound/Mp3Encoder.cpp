@@ -17,6 +17,12 @@ bool CMp3Encoder::Setup() {
            lame_init_params(lame) == 0;
 }
 
+int CMp3Encoder::DelaySamples() const {
+    // Every layer III decoder's synthesis filter bank lags its input by this much.
+    constexpr int kDecoderDelay = 529;
+    return m_lame ? lame_get_encoder_delay(m_lame.get()) + kDecoderDelay : 0;
+}
+
 void CMp3Encoder::Encode(std::span<const std::int16_t> pcm, Bytes& out) {
     // LAME's own bounds: a quarter more bytes than samples, and this much for what it held back.
     constexpr int kHeldBackBytes = 7200;

@@ -11,6 +11,9 @@ public:
     /// With `flush`, the output of every buffer ends on a frame boundary.
     void SetParams(const SoundFormat& format, bool flush);
     [[nodiscard]] bool Setup();
+    /// How many samples a player puts before the first one coded: LAME's look-ahead and the decoder's
+    /// filter bank.
+    int DelaySamples() const;
     /// Appends nothing when LAME fails or holds the sound back.
     void Encode(std::span<const std::int16_t> pcm, Bytes& out);
 

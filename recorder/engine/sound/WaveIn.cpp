@@ -1,12 +1,22 @@
 #include "recorder/engine/sound/WaveIn.h"
 
-bool CWaveIn::Open(std::function<void()> announce, int samplesPerBuffer, int sampleRate) {
+#include <cmath>
+#include <utility>
+
+bool CWaveIn::Open(std::function<void()> announce, int samplesPerBuffer, int sampleRate,
+                   std::uint32_t firstAt) {
     if (m_stream) return false;
-    m_announce = std::move(announce);
-    m_samplesPerBuffer = samplesPerBuffer;
-    m_paused = false;
-    m_full.clear();
-    AddBuffer();
+    {
+        const std::lock_guard lock(m_mutex);
+        m_announce = std::move(announce);
+        m_samplesPerBuffer = samplesPerBuffer;
+        m_sampleRate = sampleRate;
+        m_firstAt = firstAt;
+        m_paused = false;
+        m_full.clear();
+        m_hearing.Start(sampleRate, 0);
+        AddBuffer();
+    }
     m_stream =
         m_sound.Record(sampleRate, [this](std::span<const std::int16_t> samples) { Receive(samples); });
     return m_stream != nullptr;
@@ -14,7 +24,13 @@ bool CWaveIn::Open(std::function<void()> announce, int samplesPerBuffer, int sam
 
 void CWaveIn::SetPaused(bool paused) {
     const std::lock_guard lock(m_mutex);
+    if (paused == m_paused) return;
     m_paused = paused;
+    const std::uint32_t now = m_clock.GetTickCount();
+    if (paused)
+        m_pausedAt = now;
+    else
+        m_hearing.LeaveOut(static_cast<double>(now - m_pausedAt));
 }
 
 std::optional<CWaveIn::Buffer> CWaveIn::TakeBuffer() {
@@ -32,19 +48,34 @@ void CWaveIn::ReturnBuffer(Buffer buffer) {
 
 void CWaveIn::Receive(std::span<const std::int16_t> samples) {
     std::unique_lock lock(m_mutex);
-    while (!m_paused && !samples.empty()) {
-        const auto piece =
-            samples.first(std::min(samples.size(), m_samplesPerBuffer - m_filling.samples.size()));
-        m_filling.samples.insert(m_filling.samples.end(), piece.begin(), piece.end());
-        samples = samples.subspan(piece.size());
+    const double arrivedAt = static_cast<std::int32_t>(m_clock.GetTickCount() - m_firstAt);
+    m_hearing.Add(
+        samples, arrivedAt, !m_paused,
+        [this](const std::int16_t* run, std::size_t count, double heardAt) { Append(run, count, heardAt); });
+    const int full = std::exchange(m_unannounced, 0);
+    lock.unlock();
+    for (int i = 0; i < full; ++i) m_announce();
+}
+
+// Silence when `run` is null.
+void CWaveIn::Append(const std::int16_t* run, std::size_t count, double heardAt) {
+    while (count > 0) {
+        const std::size_t piece = std::min(count, m_samplesPerBuffer - m_filling.samples.size());
+        if (run) {
+            m_filling.samples.insert(m_filling.samples.end(), run, run + piece);
+            m_filling.silent = false;
+            run += piece;
+        } else {
+            m_filling.samples.resize(m_filling.samples.size() + piece);
+        }
+        count -= piece;
+        heardAt += static_cast<double>(piece) * 1000 / m_sampleRate;
         if (m_filling.samples.size() < m_samplesPerBuffer) return;
 
-        m_filling.filledAt = m_clock.GetTickCount();
+        m_filling.heardUntil = m_firstAt + static_cast<std::uint32_t>(std::lround(heardAt));
         m_full.push_back(std::move(m_filling));
+        ++m_unannounced;
         AddBuffer();
-        lock.unlock();
-        m_announce();
-        lock.lock();
     }
 }
 
@@ -55,4 +86,5 @@ void CWaveIn::AddBuffer() {
     m_spare.pop_back();
     m_filling.samples.clear();
     m_filling.samples.reserve(m_samplesPerBuffer);
+    m_filling.silent = true;
 }

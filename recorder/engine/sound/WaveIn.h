@@ -7,21 +7,31 @@
 
 #include "platform/Clock.h"
 #include "platform/Sound.h"
+#include "recorder/engine/sound/HearingClock.h"
 
 /// Cuts the sound input into buffers of one length and passes them from the sound system's thread to
 /// the UI thread, which makes all calls.
+///
+/// The buffers are laid on the recording's time line by when their sound was heard, not by when it
+/// came in: a device that keeps the first listener waiting, or drops out for a while, gives silence of
+/// that length, and sound heard before the recording began is left out, to the sample.
 class CWaveIn {
 public:
     struct Buffer {
         std::vector<std::int16_t> samples;
-        /// When the last sample came in, however late the UI thread gets to the buffer.
-        std::uint32_t filledAt = 0;
+        /// When the sound after its last sample was heard, in ticks. It follows on from the buffer
+        /// before in the sound device's own time, which need not quite keep pace with the clock, and
+        /// skips the time of a pause.
+        std::uint32_t heardUntil = 0;
+        /// Nothing was heard in all its time: the device had not started yet, or had stopped.
+        bool silent = true;
     };
 
     CWaveIn(CSoundSystem& sound, const CClock& clock) : m_sound(sound), m_clock(clock) {}
 
-    /// `announce` is called on the sound system's thread for every buffer that is full.
-    bool Open(std::function<void()> announce, int samplesPerBuffer, int sampleRate);
+    /// `announce` is called on the sound system's thread for every buffer that is full. The first
+    /// sample of the first buffer is the one heard at `firstAt`.
+    bool Open(std::function<void()> announce, int samplesPerBuffer, int sampleRate, std::uint32_t firstAt);
     /// Full buffers can still be taken afterwards.
     void Close() { m_stream.reset(); }
 
@@ -34,15 +44,22 @@ public:
 
 private:
     void Receive(std::span<const std::int16_t> samples);
+    void Append(const std::int16_t* run, std::size_t count, double heardAt);
     void AddBuffer();
 
     CSoundSystem& m_sound;
     const CClock& m_clock;
     std::function<void()> m_announce;
+    std::mutex m_mutex;  // Guards the members below.
     std::size_t m_samplesPerBuffer = 0;
-
-    std::mutex m_mutex;  // Guards the four members below.
+    int m_sampleRate = 1;
+    /// When the time line's first sample was heard; the hearing clock counts from here.
+    std::uint32_t m_firstAt = 0;
     bool m_paused = false;
+    std::uint32_t m_pausedAt = 0;
+    CHearingClock m_hearing;
+    /// Full buffers that the UI thread has not been told of yet.
+    int m_unannounced = 0;
     Buffer m_filling;
     std::deque<Buffer> m_full;
     std::vector<Buffer> m_spare;

@@ -11,10 +11,14 @@ using testing::ElementsAre;
 
 /// What a session has handed to its output.
 struct Log {
+    const CFakeClock* clock = nullptr;
     std::vector<int> frames;
     std::vector<std::uint32_t> keyFramesAt;
     std::uint32_t framesWritten = 0;
     std::uint32_t soundMs = 0;
+    /// The video clock at the latest frame, and the tick count then.
+    std::uint32_t elapsedMs = 0;
+    std::uint32_t tickedAt = 0;
     WriteResult answer;
 };
 
@@ -28,6 +32,8 @@ public:
     WriteResult WriteFrame(const FrameTick& tick) override {
         m_log.frames.push_back(tick.frames);
         m_log.framesWritten = tick.framesWritten + tick.frames;
+        m_log.elapsedMs = tick.elapsedMs;
+        if (m_log.clock) m_log.tickedAt = m_log.clock->now;
         if (tick.keyFrame) m_log.keyFramesAt.push_back(tick.framesWritten);
         return m_log.answer;
     }
@@ -54,26 +60,40 @@ protected:
     CSimulatedRecorder recorder{64, 64};
 };
 
-TEST_F(Session, AnHourWithPausesKeepsPictureAndSoundTogether) {
+TEST_F(Session, AnHourOfWaywardSoundKeepsPictureAndSoundTogether) {
     for (const double soundSpeed : {1.0, 0.99}) {
-        log = {};
-        recorder.soundSpeed = soundSpeed;
+        log = {.clock = &recorder.clock};
         ASSERT_EQ(Start(Plan(kWmvVideo)), StartResult::Started);
+        // The device keeps its first listener waiting, and then runs slow, or not.
+        recorder.soundSpeed = 0;
+        recorder.Run(2s);
+        recorder.soundSpeed = soundSpeed;
         std::mt19937 random(1);
+        std::uint32_t resumedAt = 0;
         while (log.soundMs < 3'600'000) {
             const std::uint32_t before = log.soundMs;
             recorder.Run(10ms);
-            // The clocks are compared when a buffer has just come in; a frame may have been due since.
-            if (log.soundMs != before) {
-                ASSERT_NEAR(log.framesWritten * 100.0, log.soundMs, 500 + 50);
+            if (log.soundMs != before && log.tickedAt > resumedAt) {
+                // The sound that just came in ends now. The picture's clock says when now is in the file.
+                const std::uint32_t pictureMs = log.elapsedMs + (recorder.clock.now - log.tickedAt);
+                ASSERT_NEAR(pictureMs, log.soundMs, 100) << "at " << recorder.clock.now << " ms";
+                ASSERT_NEAR((log.framesWritten - 1) * 100.0, log.elapsedMs, 50) << "a picture out of place";
             }
-            if (random() % 1500 != 0) continue;
-            recorder.session.Pause();
-            recorder.Run(1ms * (random() % 5000));
-            recorder.session.Resume();
+            switch (random() % 1500) {
+            case 0:
+                recorder.session.Pause();
+                recorder.Run(1ms * (random() % 5000));
+                recorder.session.Resume();
+                resumedAt = recorder.clock.now;
+                break;
+            case 1:
+                recorder.Freeze(1500ms);
+                break;
+            default:
+                break;
+            }
         }
         recorder.session.Stop();
-        EXPECT_THAT(log.frames, testing::Each(testing::Le(2)));
     }
 }
 
@@ -83,8 +103,9 @@ TEST_F(Session, ALateTickStandsForEveryFrameThatIsDue) {
         recorder.clock.now += late;
         recorder.ticker.tick();
     }
-    EXPECT_THAT(log.frames, ElementsAre(1, 30, 200, 100));
-    EXPECT_EQ(recorder.session.Stop()->capturedFrames, 4U);
+    // The frames before the new picture show the one before.
+    EXPECT_THAT(log.frames, ElementsAre(1, 1, 29, 1, 199, 1, 99, 1));
+    EXPECT_EQ(recorder.session.Stop()->capturedFrames, 5U);
 }
 
 TEST_F(Session, KeyFramesComeByTimeAndBySize) {
@@ -106,10 +127,11 @@ TEST_F(Session, AGrabThatFailsDoesNotCostTheFirstKeyFrame) {
     ASSERT_EQ(Start(Plan(kAviOwnCodec)), StartResult::Started);
     recorder.screen.works = false;
     recorder.Run(1s);
-    EXPECT_EQ(log.soundMs, 0U) << "Sound came before the first frame";
     recorder.screen.works = true;
     recorder.Run(1s);
     EXPECT_THAT(log.keyFramesAt, ElementsAre(0));
+    // Sound keeps its place meanwhile, and the first picture comes at its own time.
+    EXPECT_NEAR(log.framesWritten * 100.0, log.soundMs, 250);
 }
 
 TEST_F(Session, SwfFollowsTheSoundUntilItsDeviceIsGone) {

@@ -56,7 +56,8 @@ TEST(FlvOutput, HasItsHeaderMetadataAndAacTags) {
     ASSERT_GT(sound.size(), 70);
     EXPECT_EQ(sound[0].data, FromHex("AF 00 1288"));
     EXPECT_EQ(Start(sound[70].data, 2), FromHex("AF 01"));
-    EXPECT_EQ(sound[70].timeMs, 70 * 32);
+    // A frame is stamped with the time of its first sample: the 70th starts after 69 frames.
+    EXPECT_EQ(sound[70].timeMs, 69 * 32);
 }
 
 TEST(FlvOutput, ScreenVideoSendsOnlyWhatChangedAndSpansLateTicks) {
@@ -72,14 +73,17 @@ TEST(FlvOutput, ScreenVideoSendsOnlyWhatChangedAndSpansLateTicks) {
     recorder.Run(100ms);
     recorder.session.Stop();
 
+    // The late tick's picture comes at its own time, after the frames that it was late by.
     const std::vector<Tag> video = ReadTags(request.path, kVideo);
-    ASSERT_EQ(video.size(), 3);
+    ASSERT_EQ(video.size(), 4);
     EXPECT_EQ(Start(video[0].data, 5), FromHex("13 3280 31E0"));
     Bytes unchanged = FromHex("23 3280 31E0");
     unchanged.resize(5 + 10 * 8 * 2);
     EXPECT_EQ(video[1].data, unchanged);
-    EXPECT_EQ(video[2].timeMs, 500);
-    EXPECT_EQ(video[2].data[0], kKeyFrame) << "Every block changed";
+    EXPECT_EQ(video[2].data, unchanged);
+    EXPECT_EQ(video[2].timeMs, 400);
+    EXPECT_EQ(video[3].timeMs, 500);
+    EXPECT_EQ(video[3].data[0], kKeyFrame) << "Every block changed";
 }
 
 TEST(FlvOutput, ScreenVideoIsExactAtEveryDepthWithAMovingCursor) {

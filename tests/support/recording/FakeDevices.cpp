@@ -57,6 +57,7 @@ private:
 void CFakeTicker::Start(std::chrono::milliseconds newPeriod, std::function<void()> newTick) {
     period = newPeriod;
     tick = std::move(newTick);
+    started = true;
 }
 
 CFakeScreen::CFakeScreen(int width, int height, int depth)

@@ -13,6 +13,8 @@
 struct CFakeTicker final : CTicker {
     std::chrono::milliseconds period{};
     std::function<void()> tick;
+    /// The first tick comes at once.
+    bool started = false;
 
     void Start(std::chrono::milliseconds newPeriod, std::function<void()> newTick) override;
     void Stop() override { tick = nullptr; }

@@ -1,5 +1,7 @@
 #include "tests/support/recording/SimulatedRecorder.h"
 
+#include <utility>
+
 #include "recorder/engine/OutputFactory.h"
 
 CSimulatedRecorder::CSimulatedRecorder(int width, int height, int depth)
@@ -25,6 +27,7 @@ void CSimulatedRecorder::Run(std::chrono::milliseconds time) {
     for (; time >= kStep && !stopAsked; time -= kStep) {
         clock.now += kStep.count();
         m_sinceTick += kStep;
+        if (std::exchange(ticker.started, false)) m_sinceTick = ticker.period;
         if (ticker.tick && m_sinceTick >= ticker.period) {
             m_sinceTick -= ticker.period;
             ticker.tick();
@@ -32,6 +35,16 @@ void CSimulatedRecorder::Run(std::chrono::milliseconds time) {
         sound.Advance(kStep.count() * soundSpeed);
         session.OnWaveInData();
     }
+}
+
+void CSimulatedRecorder::Freeze(std::chrono::milliseconds time) {
+    constexpr double kServerPieceMs = 40;
+    clock.now += time.count();
+    // The capture loop drops the lateness of one tick, and ticks at once.
+    m_sinceTick = ticker.period;
+    for (double kept = 0; kept < time.count(); kept += kServerPieceMs)
+        sound.Advance(std::min(kServerPieceMs, time.count() - kept) * soundSpeed);
+    session.OnWaveInData();
 }
 
 Picture CSimulatedRecorder::ScreenWithCursor() {

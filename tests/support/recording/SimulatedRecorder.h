@@ -13,6 +13,9 @@ struct CSimulatedRecorder {
     StartResult Start(const RecordingRequest& request);
     /// Ends early when the recording asks to be stopped.
     void Run(std::chrono::milliseconds time);
+    /// Stops the whole program for a while, as a machine that swaps does. The sound server keeps what it
+    /// heard meanwhile, and hands it over in one burst afterwards.
+    void Freeze(std::chrono::milliseconds time);
     /// True when there was a recording and all of it was written.
     bool StopCleanly() { return !session.Stop().value_or(RecordingSummary{.failed = true}).failed; }
     /// What a recording should show now.

@@ -29,7 +29,7 @@ WriteResult CFlvH264Output::WriteFlvFrame(const FrameTick& tick, std::span<const
 WriteResult CFlvH264Output::WriteSound(const SoundBlock& sound) {
     m_soundTags.clear();
     for (const AacFrame& frame : m_aac.Split(sound.coded))
-        AppendFlvTag(FlvTagType::Sound, frame.endMs, {kAacSound, kAacRawFrame}, frame.payload, m_soundTags);
+        AppendFlvTag(FlvTagType::Sound, frame.startMs, {kAacSound, kAacRawFrame}, frame.payload, m_soundTags);
     return WriteResult::Of(WriteTags(m_soundTags));
 }
 

@@ -29,6 +29,6 @@ WriteResult CFlvScreenOutput::WriteFlvFrame(const FrameTick& tick, std::span<con
 WriteResult CFlvScreenOutput::WriteSound(const SoundBlock& sound) {
     if (sound.coded.empty()) return {};
     m_soundTag.clear();
-    AppendFlvTag(FlvTagType::Sound, sound.endMs, {kMp3Sound}, sound.coded, m_soundTag);
+    AppendFlvTag(FlvTagType::Sound, sound.startMs, {kMp3Sound}, sound.coded, m_soundTag);
     return WriteResult::Of(WriteTags(m_soundTag));
 }

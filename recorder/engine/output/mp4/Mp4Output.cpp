@@ -1,6 +1,6 @@
 #include "recorder/engine/output/mp4/Mp4Output.h"
 
-#include <utility>
+#include <algorithm>
 
 #include "recorder/engine/capture/CursorStamp.h"
 
@@ -25,10 +25,19 @@ WriteResult CMp4Output::WriteMp4Frame(const FrameTick& tick) {
     const std::uint32_t timeMs = FramesToMs(tick.framesWritten, m_nFps);
     m_tag.clear();
     if (!m_h264.EncodeFrame(tick.picture, m_dirty.Update(tick, cursor.Box()), timeMs, m_tag)) return {};
-    const std::uint32_t durationMs = timeMs - std::exchange(m_dwLastVideoMs, timeMs);
 
     const std::lock_guard lock(m_cs);
-    return m_mp4->WriteVideo(AvcFlvTag::Data(m_tag), durationMs, m_h264.WasKey()) ? WriteResult{} : Refusal();
+    const bool written = WriteHeldVideo(timeMs);
+    const ByteView sample = AvcFlvTag::Data(m_tag);
+    m_held.assign(sample.begin(), sample.end());
+    m_heldKey = m_h264.WasKey();
+    m_dwLastVideoMs = timeMs;
+    return written ? WriteResult{} : Refusal();
+}
+
+bool CMp4Output::WriteHeldVideo(std::uint32_t untilMs) {
+    if (m_held.empty()) return true;
+    return m_mp4->WriteVideo(m_held, untilMs - m_dwLastVideoMs, m_heldKey);
 }
 
 WriteResult CMp4Output::WriteSound(const SoundBlock& sound) {
@@ -43,7 +52,9 @@ WriteResult CMp4Output::Refusal() const {
     return {m_mp4->IsFull() ? WriteStatus::Full : WriteStatus::Failed};
 }
 
-WriteResult CMp4Output::Close(std::uint32_t /*framesWritten*/) {
+WriteResult CMp4Output::Close(std::uint32_t framesWritten) {
     m_h264.Close();
-    return WriteResult::Of(!m_mp4 || m_mp4->Close());
+    if (!m_mp4) return {};
+    const bool written = WriteHeldVideo(std::max(FramesToMs(framesWritten, m_nFps), m_dwLastVideoMs));
+    return WriteResult::Of(m_mp4->Close() && written);
 }

@@ -18,6 +18,8 @@ public:
 
 private:
     WriteResult WriteMp4Frame(const FrameTick& tick);
+    /// A sample lasts until the next one's time, which its successor or the end of the recording brings.
+    bool WriteHeldVideo(std::uint32_t untilMs);
     WriteResult Refusal() const;
 
     // The capture thread's.
@@ -26,6 +28,8 @@ private:
     CDirtyBoxes m_dirty;
     CH264Encoder m_h264;
     Bytes m_tag;
+    Bytes m_held;
+    bool m_heldKey = false;
     std::uint32_t m_dwLastVideoMs = 0;
 
     // The UI thread's.

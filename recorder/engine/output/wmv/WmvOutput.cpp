@@ -38,11 +38,10 @@ WriteResult CWmvOutput::WriteFrame(const FrameTick& tick) {
 
 WriteResult CWmvOutput::WriteSound(const SoundBlock& sound) {
     // Each buffer takes its time along: one that a full queue drops leaves a gap, and shifts no other.
-    const std::int64_t startMs = sound.endMs - MulDiv(1000, std::ssize(sound.pcm), m_sampleRate);
     const std::lock_guard lock(m_soundLock);
     m_pushedSound.clear();
     CByteWriter record(m_pushedSound);
-    record.U32Le(std::max<std::int64_t>(startMs, 0));
+    record.U32Le(sound.startMs);
     for (const std::int16_t sample : sound.pcm) record.U16Le(sample);
     std::ignore = m_soundRing.Push(m_pushedSound);
     return {};

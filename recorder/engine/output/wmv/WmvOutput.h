@@ -15,6 +15,7 @@ public:
     explicit CWmvOutput(Codec codec) : m_bVideoCodec(codec == Codec::Video) {}
 
     OpenResult Open(const OutputSetup& setup) override;
+    bool TimesFramesByClock() const override { return true; }
     WriteResult WriteFrame(const FrameTick& tick) override;
     WriteResult WriteSound(const SoundBlock& sound) override;
     WriteResult Close(std::uint32_t framesWritten) override;

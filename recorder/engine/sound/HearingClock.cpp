@@ -1,0 +1,77 @@
+#include "recorder/engine/sound/HearingClock.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+void CHearingClock::Start(int sampleRate, double firstAtMs) {
+    *this = CHearingClock();
+    m_sampleRate = sampleRate;
+    m_firstAtMs = firstAtMs;
+    m_nextMs = firstAtMs;
+}
+
+std::int64_t CHearingClock::Samples(double ms) const {
+    return std::llround(ms * m_sampleRate / 1000);
+}
+
+void CHearingClock::Add(std::span<const std::int16_t> piece, double arrivedAtMs, bool keep,
+                        const Sink& sink) {
+    if (piece.empty()) return;
+    const std::int64_t first = std::exchange(m_received, m_received + std::ssize(piece));
+    // When the stream's first sample was heard, if this piece came in the moment its last was.
+    const double originMs = arrivedAtMs - Ms(m_received);
+    const bool late = m_hasOrigin && originMs > m_originMs + kGapMs;
+
+    if (!m_held.empty() || late) {
+        if (m_held.empty()) {
+            m_heldSinceMs = arrivedAtMs;
+            m_heldOriginMs = originMs;
+        }
+        m_held.push_back({{piece.begin(), piece.end()}, first, keep});
+        m_heldOriginMs = std::min(m_heldOriginMs, originMs);
+        if (late && arrivedAtMs - m_heldSinceMs < kConfirmMs) return;
+        // On time again: it was a burst of kept sound. Still late: the device was silent meanwhile.
+        m_originMs = late ? m_heldOriginMs : std::min(m_originMs, originMs);
+        Release(sink);
+        return;
+    }
+
+    if (!m_hasOrigin || originMs < m_originMs) {
+        m_originMs = originMs;
+        m_hasOrigin = true;
+    } else {
+        m_originMs += std::min(originMs - m_originMs, kLeak * Ms(std::ssize(piece)));
+    }
+    Place({{piece.begin(), piece.end()}, first, keep}, sink);
+}
+
+void CHearingClock::Release(const Sink& sink) {
+    for (const Piece& piece : m_held) Place(piece, sink);
+    m_held.clear();
+}
+
+void CHearingClock::LeaveOut(double ms) {
+    m_nextMs += ms;
+}
+
+void CHearingClock::Place(const Piece& piece, const Sink& sink) {
+    if (!piece.keep) return;
+    const std::int64_t count = std::ssize(piece.samples);
+    const double heardMs = m_originMs + Ms(piece.first);
+    const double offMs = heardMs - m_nextMs;
+
+    std::int64_t skip = 0;
+    if (m_waiting || std::abs(offMs) > kGapMs) {
+        if (offMs > 0) {
+            sink(nullptr, Samples(offMs), m_nextMs - m_firstAtMs);
+            m_waiting = false;
+        } else {
+            skip = std::min(Samples(-offMs), count);
+        }
+    }
+    if (skip == count) return;
+    sink(piece.samples.data() + skip, count - skip, heardMs + Ms(skip) - m_firstAtMs);
+    m_waiting = false;
+    m_nextMs = heardMs + Ms(count);
+}

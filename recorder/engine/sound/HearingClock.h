@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <span>
+#include <vector>
+
+/// Works out when the sound that a device delivers was heard, from when its pieces come in, and lays
+/// the pieces on a recording's time line.
+///
+/// A piece can come in late, never early, so the earliest that the stream's first sample can have been
+/// heard is the smallest "arrival less the samples so far" over the pieces: that is the stream's
+/// origin. It follows a device clock that runs a little slow, and two things move it further:
+/// - A device that waits before its first data, or drops out for a while, comes back with an origin
+///   that much later. That time was heard as silence.
+/// - A program that was stopped for a moment gets everything that the server kept in one burst, whose
+///   first pieces look late and whose last one is on time again. That sound keeps its place.
+/// The two look alike at first, so pieces that look late are held until a piece is on time again, or
+/// until they have kept coming late for long enough to be a gap. Only then are they placed.
+///
+/// Not thread-safe; its owner locks.
+class CHearingClock {
+public:
+    /// Where a run of samples goes: `samples` null for silence. `heardAtMs` is when its first sample
+    /// was heard, from the time line's start.
+    using Sink = std::function<void(const std::int16_t* samples, std::size_t count, double heardAtMs)>;
+
+    // Sound that is at most this far from its place is left where it falls, and the picture follows it;
+    // further out, silence is put in, or the overlap left out.
+    static constexpr double kGapMs = 100;
+    // A burst of kept sound is read in far less time than this.
+    static constexpr double kConfirmMs = 300;
+    // How fast the origin may follow a device that runs slow, as a share of the time that passes: far
+    // more than any sound card's error. A gap comes as a jump, and is told apart from this by its size.
+    static constexpr double kLeak = 0.2;
+
+    /// The time line's first sample is the one heard at `firstAtMs`; times are milliseconds on any clock
+    /// that the caller keeps to.
+    void Start(int sampleRate, double firstAtMs);
+
+    /// A piece that came in at `arrivedAtMs`. Unless `keep` is set it counts for the timing but is
+    /// placed nowhere: the recording is paused.
+    void Add(std::span<const std::int16_t> piece, double arrivedAtMs, bool keep, const Sink& sink);
+    /// A pause that took so long: the picture's clock leaves out the same time.
+    void LeaveOut(double ms);
+
+private:
+    struct Piece {
+        std::vector<std::int16_t> samples;
+        std::int64_t first = 0;
+        bool keep = true;
+    };
+
+    double Ms(std::int64_t samples) const { return static_cast<double>(samples) * 1000 / m_sampleRate; }
+    std::int64_t Samples(double ms) const;
+    void Release(const Sink& sink);
+    void Place(const Piece& piece, const Sink& sink);
+
+    int m_sampleRate = 1;
+    double m_firstAtMs = 0;
+    /// Samples that came in so far, kept or not.
+    std::int64_t m_received = 0;
+    bool m_hasOrigin = false;
+    double m_originMs = 0;
+
+    /// Nothing has been placed yet.
+    bool m_waiting = true;
+    /// When the sound of the time line's next sample was heard.
+    double m_nextMs = 0;
+
+    std::deque<Piece> m_held;
+    double m_heldSinceMs = 0;
+    double m_heldOriginMs = 0;
+};
