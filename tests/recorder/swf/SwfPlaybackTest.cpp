@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "platform/x11/X11Backend.h"
+#include "recorder/engine/capture/CursorCapture.h"
 #include "recorder/movie/pack/SwfReader.h"
 #include "tests/recorder/swf/RufflePlayer.h"
 #include "tests/support/recording/Canvas.h"
@@ -78,6 +80,60 @@ private:
     CSimulatedRecorder m_recorder;
     RecordingRequest m_request;
 };
+
+constexpr char kSettingsTitle[] = "^设置语音及屏幕质量$";
+// From where the settings dialog starts: past the sound, the frame rate, the options and the pick buttons.
+constexpr int kTabsToRegionLeft = 14;
+// A plain colour that the player has magnified or that came through the codec.
+constexpr int kPlainTolerance = 8;
+
+/// Types the region into the settings dialog of Orvex's main dialog.
+[[nodiscard]] bool ChooseRegion(const Area& region) {
+    Activate(WaitForWindow(kRecorderTitle).value_or(0));
+    PressKey("Tab");  // from the start button to the settings button
+    PressKey("space");
+    Activate(WaitForWindow(kSettingsTitle).value_or(0));
+    for (int i = 0; i < kTabsToRegionLeft; ++i) PressKey("Tab");
+    const std::vector<int> numbers = {region.x, region.y, region.width, region.height};
+    for (const int& number : numbers) {
+        if (&number != &numbers.front()) PressKey("Tab");
+        TypeText(std::to_string(number));
+    }
+    return AnswerBox(kSettingsTitle);
+}
+
+bool IsNear(std::uint32_t colour, std::uint32_t other, int tolerance) {
+    return Picture::Filled(1, 1, colour).Count(other, tolerance) == 1;
+}
+
+/// Whether the arrow, smoothed, may colour this point, given in the arrow's pixels from its corner.
+bool ArrowReaches(const CursorImage& arrow, double x, double y) {
+    for (int row = 0; row < arrow.height; ++row) {
+        for (int column = 0; column < arrow.width; ++column) {
+            const bool solid = arrow.pixels.at(row * arrow.width + column) >> 24 != 0;
+            if (solid && std::abs(x - column - 0.5) < 1.5 && std::abs(y - row - 0.5) < 1.5) return true;
+        }
+    }
+    return false;
+}
+
+/// What a stage that shows the screen magnified has in the area beside the arrow, where the screen had
+/// something else; `tip` is the arrow's corner on the screen. Positions as "x,y" on the stage.
+std::vector<std::string> StraysBesideArrow(const Picture& stage, const Area& area, const Picture& screen,
+                                           double scale, Point tip) {
+    const CursorImage arrow = OpenX11Cursor()->GetArrow();
+    std::vector<std::string> strays;
+    for (int y = area.y; y < area.y + area.height; ++y) {
+        for (int x = area.x; x < area.x + area.width; ++x) {
+            const double onScreenX = (x + 0.5) / scale, onScreenY = (y + 0.5) / scale;
+            if (ArrowReaches(arrow, onScreenX - tip.x, onScreenY - tip.y)) continue;
+            const std::uint32_t was = screen.At(static_cast<int>(onScreenX), static_cast<int>(onScreenY));
+            if (!IsNear(stage.At(x, y), was, kPlainTolerance))
+                strays.push_back(std::to_string(x) + "," + std::to_string(y));
+        }
+    }
+    return strays;
+}
 
 class SwfPlayback : public testing::TestWithParam<int> {};
 INSTANTIATE_TEST_SUITE_P(, SwfPlayback, testing::Values(kSwfOwnCodec, kSwfPictures));
@@ -183,6 +239,45 @@ TEST_P(SwfPlayback, ShowsWhatOrvexRecorded) {
     ASSERT_TRUE(orvex.Stop());
 
     ExpectScenes(movie, {{"play", text}, {"play", photo}, {"jump", scrolled}});
+}
+
+TEST_P(SwfPlayback, ShowsNothingBesideTheCursorOnALargerStage) {
+    // A stage of another size than the movie's makes the player smooth the cursor's bitmap.
+    constexpr Area kRegion{100, 100, 320, 240};
+    constexpr double kScale = 1.4;
+    // In the region. The cursor and what lies around it are on a plain patch, which magnified stays the same.
+    constexpr Point kTip{140, 80};
+    constexpr int kAround = 4;
+    constexpr Area kPatch{kTip.x - 24, kTip.y - 24, 80, 80};
+    constexpr std::uint32_t kPatchColour = 0x305070;
+    const auto magnified = [&](int length) { return static_cast<int>(length * kScale); };
+    const Area stage{0, 0, magnified(kRegion.width), magnified(kRegion.height)};
+    const Area around{magnified(kTip.x - kAround), magnified(kTip.y - kAround),
+                      magnified(CCursorCapture::kSize + 2 * kAround),
+                      magnified(CCursorCapture::kSize + 2 * kAround)};
+
+    Picture screen = Slide(0, kRegion.width, kRegion.height);
+    screen.Fill(kPatch, kPatchColour);
+    CCanvas canvas;
+    canvas.Show(screen, kRegion.x, kRegion.y);
+    CRecorderDriver orvex(GetParam());
+    MoveMouse(kRegion.x + kTip.x, kRegion.y + kTip.y);
+    ASSERT_TRUE(orvex.Launch());
+    ASSERT_TRUE(ChooseRegion(kRegion));
+    ASSERT_TRUE(orvex.Start());
+    const std::filesystem::path movie = orvex.Recordings().at(0);
+    EXPECT_TRUE(WaitUntil([&] { return FrameCount(movie) >= 5; }));
+    ASSERT_TRUE(orvex.Stop());
+
+    const CRufflePlayer player(movie, stage.width, stage.height);
+    Picture shown;
+    const auto showsPatchAndCursor = [&] {
+        shown = Screenshot().Crop(stage);
+        const Picture part = shown.Crop(around);
+        return part.Count(kPatchColour, kPlainTolerance) > part.width * part.height / 2 && part.Count(0) > 0;
+    };
+    ASSERT_TRUE(WaitUntil(showsPatchAndCursor));
+    EXPECT_THAT(StraysBesideArrow(shown, around, screen, kScale, kTip), testing::IsEmpty());
 }
 
 }  // namespace

@@ -70,7 +70,10 @@ void CSwfOutput::PlaceCursor() {
     CZStream().Deflate(m_cursor->UseArrowImage(), CZStream::Flush::Finish, pixels);
     const SwfBitmap arrow{SwfTagCode::DefineBitsLossless2, CCursorCapture::kSize, CCursorCapture::kSize,
                           pixels};
-    m_pCursorShape = m_stage.PlaceBitmap(arrow, m_cursor->Position(), CSwfStage::kCursorDepth, Point{});
+    // A player that scales the stage smooths the bitmap. Repeating, it would blend the arrow's left column
+    // into the cursor's right edge, and its top row into the bottom edge.
+    m_pCursorShape = m_stage.PlaceBitmap(arrow, m_cursor->Position(), CSwfStage::kCursorDepth, Point{},
+                                         SwfFillType::Clipped);
 }
 
 void CSwfOutput::WriteSwfFrame(const FrameTick& tick, bool cursorMoved) {

@@ -51,8 +51,8 @@ void CSwfStage::PlaceMarker(std::uint32_t rgb, Point at, int direction, int dept
 }
 
 CSwfShapeTag CSwfStage::PlaceBitmap(const SwfBitmap& bitmap, Point at, int depth,
-                                    std::optional<Point> pathStart) {
-    CSwfShapeTag shape = FilledShape(bitmap, bitmap.Bounds(), 0, depth);
+                                    std::optional<Point> pathStart, SwfFillType fill) {
+    CSwfShapeTag shape = FilledShape(bitmap, fill, bitmap.Bounds(), 0, depth);
     StartPath(shape, pathStart);
     PlaceRectangle(shape, bitmap.Bounds(), at);
     return shape;
@@ -62,18 +62,18 @@ void CSwfStage::PlaceOutlinedBitmap(const SwfBitmap& bitmap, Point at, int depth
     // The line takes the pixels right of and below its path, so the path is one short on those sides.
     constexpr int kAdded = 2 * kOutlineInset - 1;
     const Rect bounds{0, 0, bitmap.width + kAdded, bitmap.height + kAdded};
-    CSwfShapeTag shape = FilledShape(bitmap, bounds, kOutlineInset, depth);
+    CSwfShapeTag shape = FilledShape(bitmap, SwfFillType::Repeating, bounds, kOutlineInset, depth);
     AddThinLine(shape, rgb);
     StartPath(shape, std::nullopt);
     PlaceRectangle(shape, bounds, at);
 }
 
-CSwfShapeTag CSwfStage::FilledShape(const SwfBitmap& bitmap, const Rect& bounds, int inset, int depth) {
+CSwfShapeTag CSwfStage::FilledShape(const SwfBitmap& bitmap, SwfFillType fill, const Rect& bounds, int inset,
+                                    int depth) {
     CSwfBitmapTag tag(NextId(), bitmap.data, bitmap.code, bitmap.width, bitmap.height);
     m_swf.WriteTag(tag);
     CSwfShapeTag shape(NextId(), bounds, depth);
-    shape.AddBitmapFill(tag.Id(), SwfFillType::Repeating, bitmap.Bounds(),
-                        bitmap.Bounds().Moved(inset, inset));
+    shape.AddBitmapFill(tag.Id(), fill, bitmap.Bounds(), bitmap.Bounds().Moved(inset, inset));
     return shape;
 }
 

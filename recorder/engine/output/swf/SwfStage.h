@@ -36,15 +36,18 @@ public:
     /// Two sides of a square, 1 pixel wide, whose colour carries a number for the player movie. The first
     /// runs from `at` to the right or, for a `direction` of -1, to the left; the second runs down.
     void PlaceMarker(std::uint32_t rgb, Point at, int direction, int depth);
-    /// `pathStart` is the corner again, for a path that says where it starts.
-    CSwfShapeTag PlaceBitmap(const SwfBitmap& bitmap, Point at, int depth, std::optional<Point> pathStart);
+    /// `pathStart` is the corner again, for a path that says where it starts. Smoothed, a repeating `fill`
+    /// blends each edge of the bitmap with the opposite one; a clipped one does not.
+    CSwfShapeTag PlaceBitmap(const SwfBitmap& bitmap, Point at, int depth, std::optional<Point> pathStart,
+                             SwfFillType fill = SwfFillType::Repeating);
     /// The bitmap lies two pixels inside a 1-pixel line.
     void PlaceOutlinedBitmap(const SwfBitmap& bitmap, Point at, int depth, std::uint32_t rgb);
 
 private:
     static constexpr int kFirstPassingDepth = kBottomDepth + 1;
 
-    CSwfShapeTag FilledShape(const SwfBitmap& bitmap, const Rect& bounds, int inset, int depth);
+    CSwfShapeTag FilledShape(const SwfBitmap& bitmap, SwfFillType fill, const Rect& bounds, int inset,
+                             int depth);
     void PlaceRectangle(CSwfShapeTag& shape, const Rect& bounds, Point at);
     std::uint16_t NextId() { return static_cast<std::uint16_t>(m_nNextSwfId++); }
 
