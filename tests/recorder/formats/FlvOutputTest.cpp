@@ -48,7 +48,7 @@ TEST(FlvOutput, HasItsHeaderMetadataAndAacTags) {
     EXPECT_EQ(Start(ReadFile(request.path), 101),
               FromHex("464C56 01 05 00000009 00000000"
                       "12 000049 00000000 000000 02 000A 6F6E4D65746144617461 08 00000003"
-                      "0008 6475726174696F6E 00 4000000000000000"  // 2 whole seconds
+                      "0008 6475726174696F6E 00 4008000000000000"  // 3 whole seconds
                       "0005 7769647468 00 4084000000000000"        // 640
                       "0006 686569676874 00 407E000000000000"      // 480
                       "000009 00000054"));
@@ -75,15 +75,15 @@ TEST(FlvOutput, ScreenVideoSendsOnlyWhatChangedAndSpansLateTicks) {
 
     // The late tick's picture comes at its own time, after the frames that it was late by.
     const std::vector<Tag> video = ReadTags(request.path, kVideo);
-    ASSERT_EQ(video.size(), 4);
+    ASSERT_EQ(video.size(), 5);
     EXPECT_EQ(Start(video[0].data, 5), FromHex("13 3280 31E0"));
     Bytes unchanged = FromHex("23 3280 31E0");
     unchanged.resize(5 + 10 * 8 * 2);
-    EXPECT_EQ(video[1].data, unchanged);
-    EXPECT_EQ(video[2].data, unchanged);
-    EXPECT_EQ(video[2].timeMs, 400);
+    for (const int late : {1, 2, 3}) EXPECT_EQ(video[late].data, unchanged);
+    EXPECT_EQ(video[2].timeMs, 200);
     EXPECT_EQ(video[3].timeMs, 500);
-    EXPECT_EQ(video[3].data[0], kKeyFrame) << "Every block changed";
+    EXPECT_EQ(video[4].timeMs, 600);
+    EXPECT_EQ(video[4].data[0], kKeyFrame) << "Every block changed";
 }
 
 TEST(FlvOutput, ScreenVideoIsExactAtEveryDepthWithAMovingCursor) {

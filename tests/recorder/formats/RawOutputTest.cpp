@@ -30,19 +30,19 @@ TEST(RawOutput, RecordsTwoLessonsInARowAndLeavesPausesOut) {
 
         const RawRecording raw(request.path);
         EXPECT_EQ(raw.head,
-                  FromHex("4B52 DA00 0A 00 01 00 88130000 1400 5E00 00000000"
+                  FromHex("4B52 DA00 0A 00 01 00 EC130000 1400 5E00 00000000"
                           "28000000 80020000 E0010000 0100 1000 16000000 00600900"
                           "00000000 00000000 00000000 00000000 00000000"
                           "5500 0100 112B0000 D0070000 0100 1000 0C00 0100 02000000 6800 0100 7105"));
         EXPECT_GT(Psnr(raw.lastPicture, recorder.ScreenWithCursor()), 35);
         EXPECT_GT(ToneLevel(raw.DecodedSound(), kMicrophoneHertz), 0.3);
 
-        ASSERT_EQ(raw.frames.size(), 50);
+        ASSERT_EQ(raw.frames.size(), 51);
         using testing::_, testing::FieldsAre;
         EXPECT_THAT(raw.frames[0], FieldsAre(218, true, 1, 4, testing::Gt(4)))
             << "Whole, with the cursor's shape";
         EXPECT_THAT(raw.frames[1], FieldsAre(_, false, 1, 1, 0)) << "Nothing changed";
-        EXPECT_THAT(raw.frames[20], FieldsAre(_, false, 1, 4, 4)) << "A new slide, and the cursor moved";
+        EXPECT_THAT(raw.frames[21], FieldsAre(_, false, 1, 4, 4)) << "A new slide, and the cursor moved";
     }
 }
 
@@ -105,7 +105,7 @@ TEST(RawOutput, NeedsItsFolderAndStaysWholeOnAFullDisk) {
     EXPECT_FALSE(recorder.StopCleanly());
 
     const RawRecording raw(request.path);
-    EXPECT_EQ(raw.durationMs, 2000);
+    EXPECT_EQ(raw.durationMs, 2100);
     EXPECT_GT(Psnr(raw.lastPicture, first), 35);
 }
 

@@ -108,6 +108,7 @@ TEST(SwfCodecOutput, CarriesThePlayerAndOneStripForEachChangedFrame) {
         {DefineBitsLossless, DefineShape3, PlaceObject2, DefineBitsJpeg2, DefineShape3, PlaceObject2},
         {ShowFrame, SoundStreamHead2},
         {ShowFrame},
+        {ShowFrame},
         {PlaceObject2, ShowFrame},
         {DefineBitsLossless, DefineShape3, PlaceObject2, ShowFrame, End}};
     std::vector<SwfTagCode> expected;
@@ -186,7 +187,7 @@ TEST_P(SwfVariant, AFullDiskEndsTheRecordingAfterItsLastWholeFrame) {
     SwfRecording recording(GetParam(), 320, 240);
     recording.recorder.Run(1s);
     const int framesBefore = recording.Read().frameCount;
-    EXPECT_EQ(framesBefore, 10);
+    EXPECT_EQ(framesBefore, 11);
 
     recording.recorder.disk.room = 0;
     recording.recorder.screen.Show(Photograph({0, 0, 320, 240}));

@@ -25,9 +25,12 @@ StartResult CSimulatedRecorder::Start(const RecordingRequest& request) {
 void CSimulatedRecorder::Run(std::chrono::milliseconds time) {
     constexpr std::chrono::milliseconds kStep(10);
     for (; time >= kStep && !stopAsked; time -= kStep) {
+        if (std::exchange(ticker.started, false) && ticker.tick) {
+            m_sinceTick = {};
+            ticker.tick();
+        }
         clock.now += kStep.count();
         m_sinceTick += kStep;
-        if (std::exchange(ticker.started, false)) m_sinceTick = ticker.period;
         if (ticker.tick && m_sinceTick >= ticker.period) {
             m_sinceTick -= ticker.period;
             ticker.tick();

@@ -135,7 +135,7 @@ TEST(WmvOutput, TheFileIsWholeAtEveryMomentAndWhenTheDiskFills) {
         recorder.Begin();
         recorder.Run(1s);
         EXPECT_EQ(DecodeErrors(file), "");
-        EXPECT_NEAR(DurationSeconds(file), 0.6, 0.5);
+        EXPECT_NEAR(DurationSeconds(file), 1, 0.5);
 
         recorder.ShowFilm(200);
         ASSERT_TRUE(recorder.stopAsked);
@@ -169,7 +169,8 @@ TEST(WmvOutput, TimesStaySoundWhenTheClockStepsBackAndSoundIsLateOrDropped) {
     std::uint32_t soundMs = 0;
     const auto writeSound = [&](int buffers) {
         while (buffers-- > 0)
-            EXPECT_EQ(output.WriteSound({.pcm = pcm, .endMs = soundMs += 250}).status, WriteStatus::Written);
+            EXPECT_EQ(output.WriteSound({.pcm = pcm, .startMs = soundMs, .endMs = soundMs += 250}).status,
+                      WriteStatus::Written);
     };
 
     for (const std::uint32_t elapsedMs : {0, 20'000, 19'000, 20'001}) writeFrame(elapsedMs);
