@@ -8,7 +8,7 @@ constexpr std::chrono::seconds kConnectLimit{3};
 
 }  // namespace
 
-CVodRequest::CVodRequest() {
+CVodRequest::CVodRequest() : m_sockVod(SocketTraffic::Frames) {
     connect(&m_sockVod, &CPlayerSocket::Connected, this, &CVodRequest::OnConnected);
     connect(&m_sockVod, &CPlayerSocket::ConnectFailed, this, [this] { Finish("连接失败,等待重试!"); });
     connect(&m_sockVod, &CPlayerSocket::FrameReceived, this, &CVodRequest::OnVodControlReply);
