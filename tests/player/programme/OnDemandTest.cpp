@@ -69,6 +69,24 @@ TEST_F(OnDemand, TheRequestBringsTheAddressOfTheFile) {
     EXPECT_EQ(info.address.toStdString(), "127.0.0.1:9000/课.flv");
 }
 
+TEST_F(OnDemand, AReplyThatNamesAnotherFileIsFollowedToItsEnd) {
+    constexpr auto kOtherFile = "7f f1 1900 3132372e302e302e313a393030302f6f746865722e666c7600";
+    const std::pair<const char*, Texts> lastReplies[] = {{kAddressReply, {"登录p2p", "连接..."}},
+                                                         {"7f f2 0000", {"无此文件"}}};
+    for (const auto& [reply, end] : lastReplies) {
+        statuses.clear();
+        Request("lesson.flv", kOtherFile);
+        EXPECT_EQ(Answer(reply), FromHex("7f f1 0a00 6f746865722e666c76 00"));
+        ASSERT_TRUE(RunUntilStatus(end.back()));
+        Texts expected = {"连接服务器...", "查找文件", "登录p2p", "连接服务器...", "查找文件"};
+        expected.insert(expected.end(), end.begin(), end.end());
+        EXPECT_EQ(statuses, expected);
+        if (end.back() == "连接...") {
+            EXPECT_EQ(info.address.toStdString(), "127.0.0.1:9000/other.flv");
+        }
+    }
+}
+
 TEST_F(OnDemand, ARequestThatFailsLeavesItsTextAndNoSession) {
     const std::pair<const char*, const char*> replies[] = {{"7f f0 0000", "点播超额"},
                                                            {"7f f2 0000", "无此文件"},
