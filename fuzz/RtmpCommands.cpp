@@ -1,8 +1,10 @@
 // What a client says to the relay's RTMP server after the handshake, through librtmp.
 #include <sys/socket.h>
 
+#include "player/live/LiveRelay.h"
 #include "player/live/LiveSource.h"
 #include "player/live/rtmp/RtmpConnection.h"
+#include "player/live/rtmp/StallDeadline.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/live/Conversation.h"
 
@@ -16,8 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     shutdown(client.Get(), SHUT_WR);
 
     const CFakeClock clock;
-    CLiveSource relay(clock);
-    CRtmpConnection(server, relay).Serve();
+    CLiveSource relay(clock, kRtmpStallLimit);
+    CStallDeadline unwatched;
+    CRtmpConnection(server, relay, unwatched, kRtmpStallLimit).Serve();
     if (relay.ClientCount() != 0) std::abort();
     return 0;
 }

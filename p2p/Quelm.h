@@ -103,6 +103,7 @@ QLM_EXPORT int QLMSeekFile(SessionHandle h, int pos, int whence);
 
 /** - Null `data`: `len` is the host's playback health, 0 to 100, which peers get to see.
  *  - `len` 0: `data` is an address text that replaces both the server's and this host's public address.
+ *    Server packets are then believed from that address, on the server port.
  *  - Otherwise `data` is the stream header, which a source also publishes. */
 QLM_EXPORT void QLMFormat(SessionHandle h, const void* data, int len);
 

@@ -51,10 +51,13 @@ void CServerLink::OnLoginReply(const Packet& packet, Endpoint from) {
     const auto reply = ParseLoginReply(packet.body);
     if (!reply || !m_reliable.OnAck(packet.command, packet.marker)) return;
     m_server.address = from.address;
-    m_bAnswered = true;
     m_state.m_strServerAddr = DottedText(from.address);
     if (reply->id.sessionId == 0) return OnLoginRefused(*reply);
     OnLoginAccepted(*reply);
+}
+
+bool CServerLink::IsServer(Endpoint sender) const {
+    return sender.port == m_state.m_nServerPort && ParseDottedText(m_state.m_strServerAddr) == sender.address;
 }
 
 void CServerLink::OnLoginRefused(const LoginReply& reply) {

@@ -15,7 +15,8 @@ public:
     void SendLogin(const std::string& host);
     /// From any sender: it fixes the server's address.
     void OnLoginReply(const Packet& packet, Endpoint from);
-    bool IsServer(Endpoint sender) const { return m_bAnswered && sender == m_server; }
+    /// From the address that answered the login, or that the host has named since, and the server port.
+    bool IsServer(Endpoint sender) const;
     /// False when the session was not logged in.
     bool Logout();
 
@@ -50,7 +51,6 @@ private:
     CPeerTable& m_peers;
     CReliableSender m_reliable;
     Endpoint m_server;
-    bool m_bAnswered = false;
     std::uint32_t m_tLastServer = 0;
     std::uint32_t m_tPeerListAsked = 0;
     /// For a viewer, which programme of the channel is on; for a source, a count of its position reports.

@@ -21,8 +21,9 @@ void DestroyLiveSource(CLiveSource* relay) {
     delete relay;
 }
 
-LiveSourceHandle CreateLiveSource(ByteView headerFrame, std::uint16_t basePort, const CClock& clock) {
-    LiveSourceHandle relay(new CLiveSource(clock));
+LiveSourceHandle CreateLiveSource(ByteView headerFrame, std::uint16_t basePort, const CClock& clock,
+                                  std::chrono::milliseconds stallLimit) {
+    LiveSourceHandle relay(new CLiveSource(clock, stallLimit));
     return relay->Open(headerFrame, basePort) ? std::move(relay) : nullptr;
 }
 

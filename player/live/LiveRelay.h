@@ -2,6 +2,7 @@
 
 // The entry points of the live relay. Each takes the relay's lock where it needs it.
 
+#include <chrono>
 #include <memory>
 
 #include "shared/Bytes.h"
@@ -13,12 +14,16 @@ struct LiveClient;
 
 // For the data pump, on the UI thread.
 
+/// For a client's handshake, each of its messages, and each tag that it is sent.
+constexpr std::chrono::milliseconds kRtmpStallLimit{5000};
+
 /// Returns when no thread can touch the relay any more.
 void DestroyLiveSource(CLiveSource* relay);
 using LiveSourceHandle = Handle<CLiveSource, DestroyLiveSource>;
 
-/// Null when no port is free.
-LiveSourceHandle CreateLiveSource(ByteView headerFrame, std::uint16_t basePort, const CClock& clock);
+/// Null when no port is free. A client that stalls longer than the limit is closed.
+LiveSourceHandle CreateLiveSource(ByteView headerFrame, std::uint16_t basePort, const CClock& clock,
+                                  std::chrono::milliseconds stallLimit = kRtmpStallLimit);
 std::uint16_t GetLiveSourcePort(const CLiveSource& relay);
 void PushLivePacket(CLiveSource& relay, ByteView frame);
 /// How many milliseconds of video a client has been given.

@@ -18,7 +18,8 @@ public:
     /// A longer tag holds a client up until the next key frame.
     static constexpr std::size_t kLongestTag = 655'260;
 
-    explicit CLiveSource(const CClock& clock) : m_clock(clock) {}
+    CLiveSource(const CClock& clock, std::chrono::milliseconds stallLimit)
+        : m_clock(clock), m_server(stallLimit) {}
     ~CLiveSource() { Close(); }
 
     /// Serves on the first free one of 100 ports; false when there is none.

@@ -6,7 +6,8 @@
 
 #include "shared/ByteWriter.h"
 
-CPlayerSocket::CPlayerSocket(QTcpSocket* socket, QObject* parent) : QObject(parent), m_socket(*socket) {
+CPlayerSocket::CPlayerSocket(SocketTraffic traffic, QTcpSocket* socket, QObject* parent)
+    : QObject(parent), m_traffic(traffic), m_socket(*socket) {
     m_socket.setParent(this);
     m_socket.setReadBufferSize(kLongestUnit);
     m_connectTimer.setSingleShot(true);
@@ -81,7 +82,7 @@ void CPlayerSocket::OnReceive() {
     const std::string arrived = m_socket.readAll().toStdString();
     if (m_bReceiving) CByteWriter(m_pRecvBuf).Text(arrived);
     while (m_bReceiving) {
-        const SocketUnit unit = ParseSocketUnit(m_pRecvBuf);
+        const SocketUnit unit = ParseSocketUnit(m_pRecvBuf, m_traffic);
         if (unit.kind == SocketUnit::Kind::Incomplete) return;
         m_pRecvBuf.erase(m_pRecvBuf.begin(), m_pRecvBuf.begin() + static_cast<std::ptrdiff_t>(unit.length));
         m_bReceiving = unit.kind == SocketUnit::Kind::Frame;
@@ -99,7 +100,7 @@ void CPlayerSocket::Deliver(const SocketUnit& unit) {
         emit FrameReceived(unit);
     } else if (unit.kind == SocketUnit::Kind::Request) {
         emit RequestReceived(unit.text);
-    } else {
+    } else if (unit.kind == SocketUnit::Kind::TooLong) {
         emit UnitTooLong();
     }
 }

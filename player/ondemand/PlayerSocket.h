@@ -15,7 +15,8 @@ public:
     static constexpr std::size_t kSendQueueBytes = 30'000;
 
     /// Takes over an accepted connection, or one that is yet to be made.
-    explicit CPlayerSocket(QTcpSocket* socket = new QTcpSocket, QObject* parent = nullptr);
+    explicit CPlayerSocket(SocketTraffic traffic, QTcpSocket* socket = new QTcpSocket,
+                           QObject* parent = nullptr);
     ~CPlayerSocket() override;
 
     /// Connected or ConnectFailed follows.
@@ -42,8 +43,10 @@ signals:
     void Connected();
     void ConnectFailed();
     void FrameReceived(const SocketUnit& frame);
-    /// Nothing more is taken from the connection after either of these two.
+    /// Nothing more is taken from the connection after either of these two, nor after a request
+    /// that gets no answer.
     void RequestReceived(const std::string& name);
+    /// Only on the connection to the programme server.
     void UnitTooLong();
     void Closed();
 
@@ -54,6 +57,7 @@ private:
     void OnClose();
     void Deliver(const SocketUnit& unit);
 
+    const SocketTraffic m_traffic;
     QTcpSocket& m_socket;  ///< a child
     QTimer m_connectTimer;
     Bytes m_pRecvBuf;

@@ -12,10 +12,16 @@ constexpr std::size_t kFrameHeaderSize = 4;
 constexpr std::string_view kRequestStart = "GET ";
 constexpr std::size_t kNameOffset = kRequestStart.size() + 1;  // behind the slash
 
+// The request is read up to its first blank, which must come within this many bytes.
+constexpr std::size_t kLongestRequest = kLongestUnit - 1;
+
 SocketUnit ParseRequest(std::string_view request) {
+    if (!request.starts_with(kRequestStart.substr(0, std::min(request.size(), kRequestStart.size()))))
+        return {.kind = Kind::Unanswered};
+    request = request.substr(0, kLongestRequest);
     const std::size_t blank = request.find(' ', kNameOffset);
-    if (blank >= kLongestUnit)
-        return {.kind = request.size() < kLongestUnit ? Kind::Incomplete : Kind::TooLong};
+    if (blank == std::string_view::npos)
+        return {.kind = request.size() < kLongestRequest ? Kind::Incomplete : Kind::Unanswered};
     const std::string_view name = request.substr(kNameOffset, blank - kNameOffset);
     return {.kind = Kind::Request, .text = ToLowerAscii(name.substr(0, name.find('?')))};
 }
@@ -31,9 +37,9 @@ SocketUnit ParseFrame(CByteReader in) {
 
 }  // namespace
 
-SocketUnit ParseSocketUnit(ByteView received) {
-    const std::string_view text = AsText(received);
-    return text.starts_with(kRequestStart) ? ParseRequest(text) : ParseFrame(CByteReader(received));
+SocketUnit ParseSocketUnit(ByteView received, SocketTraffic traffic) {
+    return traffic == SocketTraffic::Http ? ParseRequest(AsText(received))
+                                          : ParseFrame(CByteReader(received));
 }
 
 Bytes MakeVodRequestFrame(std::string_view name) {

@@ -1,6 +1,8 @@
 #pragma once
 
-// What comes in on a CPlayerSocket: frames of the programme server, or a web client's request.
+// What comes in on a CPlayerSocket: frames of the programme server, or a web client's request. Each
+// connection speaks one of the two, so that nothing a local program sends to the web server is ever
+// taken for a frame of the programme server.
 
 #include <string>
 
@@ -16,8 +18,16 @@ enum class VodCommand : std::uint8_t {
     NoSuchFile = 0xF2,
 };
 
+enum class SocketTraffic {
+    /// The connection to the programme server.
+    Frames,
+    /// A web client.
+    Http,
+};
+
 struct SocketUnit {
-    enum class Kind { Incomplete, Frame, Request, TooLong };
+    /// TooLong is a frame's, Unanswered a request's: one without a name, or that is not a GET.
+    enum class Kind { Incomplete, Frame, Request, TooLong, Unanswered };
 
     Kind kind = Kind::Incomplete;
     /// Of a frame: its length with the header, and the header's fields.
@@ -29,7 +39,7 @@ struct SocketUnit {
 };
 
 /// The unit with which the bytes begin.
-SocketUnit ParseSocketUnit(ByteView received);
+SocketUnit ParseSocketUnit(ByteView received, SocketTraffic traffic);
 
 /// The frame that asks for a file; empty when the name is too long for a frame.
 Bytes MakeVodRequestFrame(std::string_view name);

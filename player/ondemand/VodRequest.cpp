@@ -8,7 +8,7 @@ constexpr std::chrono::seconds kConnectLimit{3};
 
 }  // namespace
 
-CVodRequest::CVodRequest() {
+CVodRequest::CVodRequest() : m_sockVod(SocketTraffic::Frames) {
     connect(&m_sockVod, &CPlayerSocket::Connected, this, &CVodRequest::OnConnected);
     connect(&m_sockVod, &CPlayerSocket::ConnectFailed, this, [this] { Finish("连接失败,等待重试!"); });
     connect(&m_sockVod, &CPlayerSocket::FrameReceived, this, &CVodRequest::OnVodControlReply);
@@ -33,10 +33,10 @@ void CVodRequest::OnVodControlReply(const SocketUnit& frame) {
     if (frame.marker != kFrameMarker) return;
     switch (frame.command) {
     case VodCommand::Address:
+        // Before the address is opened, as it may name a file again and need this connection anew.
         Finish("登录p2p");
         emit Answered(QString::fromStdString(FromCodePage936(frame.text)));
-        // An answer that names a file again is not followed, or a server could keep us going in circles.
-        return Cancel();
+        return;
     case VodCommand::QuotaExceeded:
         return Finish("点播超额");
     case VodCommand::NoSuchFile:

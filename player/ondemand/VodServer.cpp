@@ -38,14 +38,13 @@ void CVodServer::Listen() {
 
 void CVodServer::OnAccept() {
     while (QTcpSocket* socket = m_sockListen.nextPendingConnection())
-        AddHttpClient(new CPlayerSocket(socket, this));
+        AddHttpClient(new CPlayerSocket(SocketTraffic::Http, socket, this));
 }
 
 void CVodServer::AddHttpClient(CPlayerSocket* client) {
     m_clients.push_back(client);
     connect(client, &CPlayerSocket::RequestReceived, this,
             [this, client](const std::string& name) { OnHttpRequest(*client, name); });
-    connect(client, &CPlayerSocket::UnitTooLong, this, &CVodServer::UnitTooLong);
     connect(client, &CPlayerSocket::Closed, this, [this, client] { OnSocketClosed(client); });
 }
 

@@ -27,7 +27,6 @@ public:
 signals:
     /// There is a new stream client, which wants the file from its start.
     void StreamRequested();
-    void UnitTooLong();
 
 private:
     void Listen();

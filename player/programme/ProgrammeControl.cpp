@@ -33,8 +33,6 @@ CProgrammeControl::CProgrammeControl(CProgrammeView& view, std::optional<Streami
     // Queued, because a socket may be gone by the time that the user closes the message.
     connect(&m_vodRequest, &CVodRequest::UnitTooLong, this, &CProgrammeControl::OnUnitTooLong,
             Qt::QueuedConnection);
-    connect(&m_vodServer, &CVodServer::UnitTooLong, this, &CProgrammeControl::OnUnitTooLong,
-            Qt::QueuedConnection);
 }
 
 bool CProgrammeControl::CheckLibrary() {

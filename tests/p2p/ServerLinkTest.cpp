@@ -78,6 +78,24 @@ TEST(ServerLink, OnlyTheServerCanDropTheSession) {
     EXPECT_TRUE(stage.session.Heard("不在线"));
 }
 
+TEST(ServerLink, ServerPacketsComeFromTheAddressThatTheHostNames) {
+    CStage stage;
+    stage.Start(0, 8);
+    CSimulatedHost& elsewhere = stage.internet.AddHost();
+    CPuppet& newServer = stage.AddPuppet(elsewhere);
+    CPuppet& otherPort = stage.AddPuppet(elsewhere);
+    newServer.OpenDatagram(kProgrammeServerPort, {stage.host.Address(), 9307});
+    otherPort.OpenDatagram(kProgrammeServerPort + 1, {stage.host.Address(), 9307});
+    const std::string named = DottedText(elsewhere.Address());
+    stage.session->SetFormat(named.c_str(), 0);
+
+    const Bytes drop = Wire("1C 91 08 00  00000000 55000000");
+    for (CPuppet* sender : {&stage.server, &otherPort}) sender->Say(drop);
+    EXPECT_FALSE(stage.session.Heard("不在线"));
+    newServer.Say(drop);
+    EXPECT_TRUE(stage.session.Heard("不在线"));
+}
+
 TEST(ServerLink, ChatIsCutTo700BytesAndReachesOnlySourcesAndRelays) {
     for (const char* account : {"pw", "*"}) {
         CStage stage({.account = account});

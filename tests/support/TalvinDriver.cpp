@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 
 namespace {
 
@@ -109,4 +110,19 @@ bool CTalvinDriver::WaitForStartView() const {
         return view.At(1, 1) == kPageGround && view.Count(kLogoGreen, 24) > 1000 &&
                shot.Count(kStripGround) > 10'000;
     });
+}
+
+std::vector<std::string> CTalvinDriver::WindowTitles() const {
+    std::vector<std::string> titles;
+    const Outcome windows =
+        Execute({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(m_process.Id())});
+    std::istringstream ids(windows.out);
+    for (std::string id; std::getline(ids, id);) {
+        // Only what the window manager looks after: the video's surface is a window too.
+        if (Execute({"xprop", "-id", id, "WM_STATE"}).out.find("not found") != std::string::npos) continue;
+        std::string title = Execute({"xdotool", "getwindowname", id}).out;
+        if (title.ends_with('\n')) title.pop_back();
+        titles.push_back(title);
+    }
+    return titles;
 }

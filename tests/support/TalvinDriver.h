@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "tests/support/Desktop.h"
 
@@ -38,6 +40,9 @@ public:
     [[nodiscard]] bool WaitFor(std::uint32_t colour) const;
     /// Waits until the local page shows its start view and the online page has its strip.
     [[nodiscard]] bool WaitForStartView() const;
+    /// The titles of Talvin's top-level windows on the screen: its main window's alone, unless a menu, a
+    /// dialog or a message box is open.
+    std::vector<std::string> WindowTitles() const;
 
 private:
     CProcess m_process;

@@ -7,16 +7,16 @@
 #include "player/live/rtmp/StartThread.h"
 
 CRtmpClient::CRtmpClient(std::uint16_t port, const CClock& clock, Listener listener)
-    : m_clock(clock), m_listener(std::move(listener)), m_socket(ConnectToLoopback(port)) {
-    if (m_socket) m_thread = StartThread([this, port] { Play(port); });
+    : m_clock(clock), m_listener(std::move(listener)), m_connection(port) {
+    if (m_connection.Socket()) m_thread = StartThread([this, port] { Play(port); });
 }
 
 CRtmpClient::~CRtmpClient() {
-    if (m_socket) ShutDown(m_socket);
+    if (m_connection.Socket()) ShutDown(m_connection.Socket());
 }
 
 void CRtmpClient::Play(std::uint16_t port) {
-    CRtmpSession session(m_socket);
+    CRtmpSession session(m_connection.Socket());
     // The relay accepts a connect with two further values, whatever they are.
     if (!session.Connect("rtmp://127.0.0.1:" + std::to_string(port) + "/KZChat/" +
                          std::string(CLiveSource::kStreamName) + " live=1 conn=S:a conn=S:b"))

@@ -7,11 +7,13 @@
 #include "platform/Clock.h"
 #include "platform/posix/FileDescriptor.h"
 #include "player/live/FlvFeed.h"
+#include "player/live/rtmp/OwnConnection.h"
 
 class CRtmpSession;
 struct RTMPPacket;
 
-/// Plays the stream of the relay on this machine, for as long as the object lives.
+/// Plays the stream of the relay on this machine, for as long as the object lives. The relay keeps a
+/// place for it.
 class CRtmpClient {
 public:
     /// Called on the client's own thread.
@@ -32,7 +34,7 @@ private:
 
     const CClock& m_clock;
     const Listener m_listener;
-    const CFileDescriptor m_socket;
+    const COwnConnection m_connection;
     CFlvFeed m_feed;
     std::jthread m_thread;
 };

@@ -7,6 +7,7 @@
 #include "player/live/LiveTag.h"
 #include "player/live/rtmp/RtmpCommand.h"
 #include "player/live/rtmp/RtmpMessages.h"
+#include "player/live/rtmp/StallDeadline.h"
 
 namespace {
 
@@ -26,8 +27,9 @@ constexpr double kStreamLength = 10;
 
 }  // namespace
 
-CRtmpConnection::CRtmpConnection(const CFileDescriptor& socket, CLiveSource& relay)
-    : m_session(socket), m_relay(relay) {
+CRtmpConnection::CRtmpConnection(const CFileDescriptor& socket, CLiveSource& relay, CStallDeadline& deadline,
+                                 std::chrono::milliseconds stallLimit)
+    : m_session(socket), m_relay(relay), m_deadline(deadline), m_stallLimit(stallLimit) {
     setsockopt(socket.Get(), SOL_SOCKET, SO_SNDBUF, &kSendBufferBytes, sizeof kSendBufferBytes);
 }
 
@@ -35,13 +37,19 @@ CRtmpConnection::~CRtmpConnection() {
     StopPlaying();
 }
 
+// A connection that does not play must go on with its commands. One that plays may be silent, but once
+// it has begun a message it must finish it.
 void CRtmpConnection::Serve() {
-    if (!m_session.WaitForInput(kWaitForFirstByte) || !m_session.Accept()) return;
+    if (!m_session.WaitForInput(kWaitForFirstByte)) return;
+    m_deadline.Arm(m_stallLimit);
+    if (!m_session.Accept()) return;
+    m_deadline.Arm(m_stallLimit);
     while (m_session.ReadChunk(kLongestMessage)) {
         RTMPPacket* packet = m_session.Message();
         if (!packet) continue;
         RtmpOnPacket(*packet);
         if (m_client) PlayUntilInput();
+        m_deadline.Arm(m_stallLimit);
     }
 }
 
@@ -112,7 +120,11 @@ void CRtmpConnection::StopPlaying() {
 
 void CRtmpConnection::PlayUntilInput() {
     do {
-        while (m_session.IsConnected() && LiveSourceRead(m_relay, *m_client, m_tag)) SendTag();
+        while (m_session.IsConnected() && LiveSourceRead(m_relay, *m_client, m_tag)) {
+            m_deadline.Arm(m_stallLimit);
+            SendTag();
+        }
+        m_deadline.Disarm();
     } while (!m_session.WaitForInput(kWaitForTag));
 }
 

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <sys/socket.h>
+
 #include <bit>
 
 #include "player/live/LiveRelay.h"
@@ -147,6 +149,12 @@ struct RtmpServer : testing::Test {
         }
     }
 
+    /// In place of the relay, so that a test need not wait the real limit, or need not fear it.
+    void UseStallLimit(std::chrono::milliseconds limit) {
+        relay.reset();
+        relay = CreateLiveSource({}, kPort, clock, limit);
+    }
+
     CSteppingClock<1000> clock;  ///< so fast that no client is paced
     LiveSourceHandle relay = CreateLiveSource({}, kPort, clock);
     CTempDir dir;
@@ -216,6 +224,7 @@ TEST_F(RtmpServer, OutlivesInputThatLibrtmpDoesNot) {
 }
 
 TEST_F(RtmpServer, ServesAHundredAndEndsThoughNoneOfThemReads) {
+    UseStallLimit(1h);
     Push(MakeTag(TagType::Video, 0, Bytes(600'000)));
     std::vector<CFileDescriptor> clients(CRtmpServer::kMaxClients);
     std::ranges::generate(clients, ConnectAndPlay);
@@ -227,6 +236,56 @@ TEST_F(RtmpServer, ServesAHundredAndEndsThoughNoneOfThemReads) {
     EXPECT_TRUE(WaitUntil([] { return Ask(Call("createStream", 2)) == Answer(2, 1); }));
     relay.reset();
     EXPECT_FALSE(ConnectToLoopback(kPort));
+}
+
+const string kFewBytesOfHandshake = Hex("03 00000000 0000");
+
+TEST_F(RtmpServer, KeepsAPlaceForOurOwnClientWhenOthersTakeEveryOne) {
+    UseStallLimit(1h);
+    Push(MakeTextPacket("me\n0\nhello"));
+    std::vector<CFileDescriptor> stalled(CRtmpServer::kMaxClients);
+    for (CFileDescriptor& each : stalled)
+        SendAll(each = ConnectToLoopback(kPort), AsBytes(kFewBytesOfHandshake));
+    EXPECT_EQ(Ask(Call("createStream", 2)), "") << "a place was left for a stranger";
+
+    std::atomic<bool> greeted = false;
+    const CRtmpClient ours(
+        kPort, clock,
+        {.onStream = [](ByteView) {}, .onText = [&](auto text) { greeted = text == "me\n0\nhello"; }});
+    EXPECT_TRUE(WaitUntil([&] { return greeted.load(); }));
+}
+
+TEST_F(RtmpServer, ClosesEachClientThatStallsAndLetsAFreshOneIn) {
+    UseStallLimit(200ms);
+    std::vector<CFileDescriptor> stalled(CRtmpServer::kMaxClients);
+    for (CFileDescriptor& each : stalled)
+        SendAll(each = ConnectToLoopback(kPort), AsBytes(kFewBytesOfHandshake));
+    for (const CFileDescriptor& each : stalled) ASSERT_TRUE(WaitUntilClosed(each));
+
+    const string connect = Call("connect", 1, Object({{"app", Text("KZChat")}}) + Text("a") + kNull);
+    const std::pair<string, string> stalls[] = {
+        {"trickles its handshake", ""},
+        {"stops inside a message",
+         string(AsText(AfterHandshake(AsBytes(Call("createStream", 2))))).substr(0, 3100)},
+        {"says nothing after its connect", string(AsText(AfterHandshake(AsBytes(connect))))},
+    };
+    for (const auto& [stall, bytes] : stalls) {
+        const CFileDescriptor client = ConnectToLoopback(kPort);
+        SendAll(client, AsBytes(bytes));
+        EXPECT_TRUE(WaitUntilClosed(client, bytes.empty() ? AfterHandshake({}) : Bytes())) << stall;
+    }
+
+    // Whose pictures go no further than the socket's buffers.
+    Push(MakeTag(TagType::Video, 0, Bytes(600'000)));
+    const CFileDescriptor sleeper = ConnectAndPlay();
+    std::array<std::uint8_t, 10'000> peeked{};
+    ASSERT_TRUE(WaitUntil([&] {
+        return recv(sleeper.Get(), peeked.data(), peeked.size(), MSG_PEEK | MSG_DONTWAIT) == 10'000;
+    }));
+    ASSERT_TRUE(WaitForClients(0));
+    EXPECT_LT(Converse(sleeper, {}).size(), 600'000U);
+
+    EXPECT_EQ(Ask(Call("createStream", 2)), Answer(2, 1));
 }
 
 TEST_F(RtmpServer, ListensOnLoopbackOnly) {

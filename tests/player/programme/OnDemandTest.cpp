@@ -25,6 +25,11 @@ struct OnDemand : ProgrammeFixture {
     /// Plays the programme server, and returns the request that it got.
     Bytes Request(const QString& name, const char* replyHex) {
         control.OpenProgramAddress("127.0.0.1:9000/" + name);
+        return Answer(replyHex);
+    }
+
+    /// The programme server's part in the next request.
+    Bytes Answer(const char* replyHex) {
         EXPECT_TRUE(RunUntil([&] { return server.hasPendingConnections(); }));
         QTcpSocket* socket = server.nextPendingConnection();
         EXPECT_TRUE(RunUntil([&] { return socket->bytesAvailable() > 0; }));
@@ -62,6 +67,24 @@ TEST_F(OnDemand, TheRequestBringsTheAddressOfTheFile) {
     EXPECT_THAT(statuses, ElementsAre("连接服务器...", "查找文件", "登录p2p", "连接..."));
     EXPECT_EQ(current, "tv:9000/7");
     EXPECT_EQ(info.address.toStdString(), "127.0.0.1:9000/课.flv");
+}
+
+TEST_F(OnDemand, AReplyThatNamesAnotherFileIsFollowedToItsEnd) {
+    constexpr auto kOtherFile = "7f f1 1900 3132372e302e302e313a393030302f6f746865722e666c7600";
+    const std::pair<const char*, Texts> lastReplies[] = {{kAddressReply, {"登录p2p", "连接..."}},
+                                                         {"7f f2 0000", {"无此文件"}}};
+    for (const auto& [reply, end] : lastReplies) {
+        statuses.clear();
+        Request("lesson.flv", kOtherFile);
+        EXPECT_EQ(Answer(reply), FromHex("7f f1 0a00 6f746865722e666c76 00"));
+        ASSERT_TRUE(RunUntilStatus(end.back()));
+        Texts expected = {"连接服务器...", "查找文件", "登录p2p", "连接服务器...", "查找文件"};
+        expected.insert(expected.end(), end.begin(), end.end());
+        EXPECT_EQ(statuses, expected);
+        if (end.back() == "连接...") {
+            EXPECT_EQ(info.address.toStdString(), "127.0.0.1:9000/other.flv");
+        }
+    }
 }
 
 TEST_F(OnDemand, ARequestThatFailsLeavesItsTextAndNoSession) {
@@ -115,16 +138,22 @@ TEST_F(OnDemand, OnlySmallPlayerFilesAreHandedOut) {
     EXPECT_EQ(Curl("flvplayer.swf"), Bytes());
 }
 
+// The frames of the programme server, and their alarm, have no place here.
 TEST_F(OnDemand, GarbageAndAClientThatStopsReadingHoldNobodyUp) {
     Play("lesson.flv", Pattern(300'000));
-    const std::string inputs[] = {"GET /aaa.flv HTTP/1.0\r\n\r\n", "GET /.flv HTTP/1.0\r\n\r\n",
-                                  "GET /../zuvoplayer.htm ", "GET /" + std::string(50'000, 'a'),
+    const std::string inputs[] = {"GET /aaa.flv HTTP/1.0\r\n\r\n",
+                                  "GET /.flv HTTP/1.0\r\n\r\n",
+                                  "GET /../zuvoplayer.htm ",
+                                  "GET /" + std::string(50'000, 'a'),
+                                  "GET /" + std::string(41'000, 'a') + ".flv HTTP/1.0\r\n\r\n",
+                                  "\x7f\xf1\xff\xff" + std::string(70'000, 'a'),
                                   "POST / HTTP/1.0"};
     std::vector<CFileDescriptor> clients;
     for (const std::string& input : inputs)
         SendAll(clients.emplace_back(ConnectToLoopback(kWebPort)), AsBytes(input));
-    ASSERT_TRUE(RunUntil([&] { return quelm.position > 0 && !messages.empty(); }));
+    ASSERT_TRUE(RunUntil([&] { return quelm.position > 0; }));
     EXPECT_EQ(Curl("aaa.flv"), quelm.data);
+    EXPECT_THAT(messages, testing::IsEmpty());
 
     control.Stop();
     EXPECT_FALSE(Converse(clients[0], {}).empty());

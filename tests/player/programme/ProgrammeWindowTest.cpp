@@ -1,13 +1,18 @@
 // The built Talvin, Quelm, programme server and broadcaster together.
 #include <gmock/gmock.h>
 
+#include "player/live/rtmp/Loopback.h"
 #include "tests/support/TalvinDriver.h"
+#include "tests/support/live/Conversation.h"
 #include "tests/support/live/Station.h"
 
 namespace {
 
 using Button = CTalvinDriver::Button;
+using testing::ElementsAre;
 using testing::HasSubstr;
+
+constexpr std::uint16_t kLocalPort = 9882;
 
 constexpr std::uint32_t kOrange = 0xF08020;
 constexpr std::uint32_t kViolet = 0x9030E0;
@@ -109,10 +114,29 @@ TEST(ProgrammeWindow, AScreenshotIsUploadedAndAPauseEndsInTheLiveProgramme) {
     EXPECT_EQ(DecodePicture(shot).Count(kOrange, 24), 188 * 88);
     EXPECT_TRUE(is_empty(std::filesystem::path(std::getenv("HOME")) / ".local/share/Orvex"));
 
+    // Strangers who take every place of the relay, while the page goes away and joins it anew.
+    std::vector<CFileDescriptor> stalled(100);
+    for (CFileDescriptor& each : stalled) {
+        each = ConnectToLoopback(kLocalPort);
+        SendAll(each, FromHex("03 00000000 0000"));
+    }
     talvin.Press(Button::Play);
     EXPECT_TRUE(WaitUntil([] { return ToneLevel(ListenToSpeakers(700ms), kMicrophoneHertz) < 0.01; }));
     talvin.Press(Button::Play);
     EXPECT_TRUE(WaitForTone());
+
+    // The relay lets them go in the end, as they hang on, and serves somebody else.
+    for (const CFileDescriptor& each : stalled) ASSERT_TRUE(WaitUntilClosed(each));
+    const std::filesystem::path dumped = station.UploadFolder() / "rtmpdump.flv";
+    const CProcess rtmpdump({"rtmpdump", "-q", "-r", "rtmp://127.0.0.1:9882/KZChat/local", "--live", "-C",
+                             "S:a", "-C", "S:b", "-o", dumped});
+    EXPECT_TRUE(WaitUntil([&] { return exists(dumped) && file_size(dumped) > 100'000; }));
+    EXPECT_THAT(
+        Execute({"ffprobe", "-v", "error", "-show_entries", "stream=codec_name", "-of", "csv=p=0", dumped})
+            .out,
+        HasSubstr("h264"));
+    EXPECT_THAT(talvin.WindowTitles(), ElementsAre("P2P播放器"));
+
     talvin.Press(Button::Close);
     EXPECT_EQ(talvin.Process().Wait(), 0);
     EXPECT_TRUE(station.Server().WaitFor("left"));
@@ -131,6 +155,12 @@ TEST(ProgrammeWindow, AnOnDemandFilePlaysSeeksAndIsServedByteForByte) {
     ASSERT_TRUE(talvin.WaitFor(kOrange));
     EXPECT_TRUE(WaitForTone());
 
+    // Local programs that say to the web server what none should.
+    const CProcess longPath(
+        {"curl", "-s", "--noproxy", "*", "http://127.0.0.1:9882/" + std::string(41'000, 'a') + ".flv"});
+    const CFileDescriptor noBlank = ConnectToLoopback(kLocalPort);
+    SendAll(noBlank, AsBytes("GET /" + std::string(50'000, 'a')));
+
     const Area window = WindowArea(talvin.Window());
     constexpr std::uint32_t kDownloaded = 0x3232FF;
     EXPECT_TRUE(WaitUntil([&] {
@@ -143,6 +173,7 @@ TEST(ProgrammeWindow, AnOnDemandFilePlaysSeeksAndIsServedByteForByte) {
 
     const std::string served = Execute({"curl", "-s", "--noproxy", "*", "http://127.0.0.1:9882/aaa.flv"}).out;
     EXPECT_TRUE(served == AsText(ReadFile(file)));
+    EXPECT_THAT(talvin.WindowTitles(), ElementsAre("P2P播放器"));
     unsetenv("TMPDIR");
 }
 
