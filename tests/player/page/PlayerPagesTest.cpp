@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include <QApplication>
+#include <QMenu>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -138,6 +139,28 @@ TEST_F(PlayerPages, LinkToARecordingOpensItAndBrowserKeysAreSwallowed) {
     EXPECT_TRUE(WaitForEntry(opened));
     std::erase(m_log, "address click");
     EXPECT_THAT(m_log, testing::UnorderedElementsAre("address b", opened));
+}
+
+TEST_F(PlayerPages, MenusAreChineseAndCannotReload) {
+    Serve("document.title = navigator.language;");
+    CPlayerPages& pages = StartOnline(QUrl("http://127.0.0.1:8080/cast/Talvin.htm"));
+    pages.NavigateLocal();
+    ASSERT_TRUE(WaitForEntry("title zh-CN"));
+
+    for (const int x : {200, 600}) {
+        QMenu* menu = nullptr;
+        ASSERT_TRUE(RunUntil([&] {
+            menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) Click(x, 200, 3);
+            return menu != nullptr;
+        }));
+        std::vector<std::string> texts;
+        for (const QAction* action : menu->actions())
+            if (!action->isSeparator()) texts.push_back(action->text().toStdString());
+        EXPECT_THAT(texts, ElementsAre("后退", "前进", "保存页面", "查看页面源代码")) << x;
+        PressKey("Escape");
+        ASSERT_TRUE(RunUntil([] { return !QApplication::activePopupWidget(); }));
+    }
 }
 
 TEST_F(PlayerPages, OnlinePageThatFailsIsHidden) {
