@@ -91,8 +91,8 @@ protected:
         });
     }
 
-    /// Mutes and unmutes; a click that is heard later than that is heard late. A busy machine may be slow
-    /// to take a click, so the quicker of a few tries counts.
+    /// Mutes and unmutes, and expects each click to be heard within a tenth of a second. A busy machine
+    /// may be slow to take a click, so the quickest of a few tries counts.
     static void ExpectMuteHeardAtOnce(const CTalvinDriver& talvin, const char* where) {
         constexpr auto kAtOnce = 100ms;
         CSpeakerMonitor speakers;
