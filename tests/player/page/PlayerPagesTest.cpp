@@ -77,13 +77,16 @@ protected:
         });
     }
 
-    static bool RunUntil(const std::function<bool()>& condition) {
-        return WaitUntil([&] {
-            QEventLoop loop;
-            QTimer::singleShot(50ms, &loop, &QEventLoop::quit);
-            loop.exec();
-            return condition();
-        });
+    static bool RunUntil(const std::function<bool()>& condition,
+                         std::chrono::milliseconds limit = kPatience) {
+        return WaitUntil(
+            [&] {
+                QEventLoop loop;
+                QTimer::singleShot(50ms, &loop, &QEventLoop::quit);
+                loop.exec();
+                return condition();
+            },
+            limit);
     }
 
     bool WaitForEntry(const std::string& entry) {
@@ -147,19 +150,25 @@ TEST_F(PlayerPages, MenusAreChineseAndCannotReload) {
     pages.NavigateLocal();
     ASSERT_TRUE(WaitForEntry("title zh-CN"));
 
+    // A busy machine may show the menu late, and take a key before the menu has the keyboard.
     for (const int x : {200, 600}) {
         QMenu* menu = nullptr;
         ASSERT_TRUE(RunUntil([&] {
-            menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (!menu) Click(x, 200, 3);
-            return menu != nullptr;
+            Click(x, 200, 3);
+            const auto shown = [&] {
+                menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                return menu != nullptr;
+            };
+            return RunUntil(shown, 3s);
         }));
         std::vector<std::string> texts;
         for (const QAction* action : menu->actions())
             if (!action->isSeparator()) texts.push_back(action->text().toStdString());
         EXPECT_THAT(texts, ElementsAre("后退", "前进", "保存页面", "查看页面源代码")) << x;
-        PressKey("Escape");
-        ASSERT_TRUE(RunUntil([] { return !QApplication::activePopupWidget(); }));
+        ASSERT_TRUE(RunUntil([] {
+            PressKey("Escape");
+            return RunUntil([] { return !QApplication::activePopupWidget(); }, 1s);
+        }));
     }
 }
 
