@@ -4,6 +4,9 @@ namespace {
 
 constexpr int kSide = kzs2::kBlockSize;
 constexpr int kChromaSamples = kzs2::kLumaBytes / 4;
+// The byte that a 32-bit picture leaves unused. Readers that take it for alpha must find the picture
+// opaque.
+constexpr std::uint32_t kUnusedByte = 0xFF000000;
 
 // JFIF's factors, in 16384ths.
 constexpr int kRedFromCr = 22'970;
@@ -42,8 +45,12 @@ void CopyNarrowed(const FrameView& from, const FrameView& to) {
 }  // namespace
 
 CDecodedScreen::CDecodedScreen(int width, int height)
-    : m_view(FrameView::Allocate(m_storage, kzs2::BlocksIn(width) * kSide, kzs2::BlocksIn(height) * kSide,
-                                 32)) {}
+    : m_view(
+          FrameView::Allocate(m_storage, kzs2::BlocksIn(width) * kSide, kzs2::BlocksIn(height) * kSide, 32)) {
+    for (int y = 0; y < m_view.height; ++y) {
+        for (int x = 0; x < m_view.width; ++x) std::memcpy(m_view.At(x, y), &kUnusedByte, sizeof kUnusedByte);
+    }
+}
 
 void CDecodedScreen::Draw(Point corner, const kzs2::Block& block) {
     Tint red, green, blue;
@@ -55,7 +62,8 @@ void CDecodedScreen::Draw(Point corner, const kzs2::Block& block) {
         blue[i] = Scaled(kBlueFromCb * cb);
     }
 
-    std::array<std::uint32_t, kzs2::kLumaBytes> pixels{};
+    std::array<std::uint32_t, kzs2::kLumaBytes> pixels;
+    pixels.fill(kUnusedByte);
     AddChannel(block, red, 16, pixels);
     AddChannel(block, green, 8, pixels);
     AddChannel(block, blue, 0, pixels);

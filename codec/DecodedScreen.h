@@ -4,7 +4,8 @@
 #include "shared/Kzs2Format.h"
 #include "shared/Rect.h"
 
-/// The decoded screen without its cursor, grown to whole blocks. It starts out black.
+/// The decoded screen without its cursor, grown to whole blocks. It starts out black, and the byte that
+/// a 32-bit pixel does not use is 0xFF.
 class CDecodedScreen {
 public:
     CDecodedScreen(int width, int height);

@@ -103,5 +103,7 @@ void CGraphPlayer::SetVolume(int volume) {
 
 void CGraphPlayer::ApplyVolume() {
     constexpr double kVolumePerDecade = 2000;
-    if (m_pipeline) m_pipeline->SetGain(m_mixer.Gain() * std::pow(10, m_nVolume / kVolumePerDecade));
+    if (m_pipeline)
+        m_pipeline->SetSound(m_mixer.Gain() * std::pow(10, m_nVolume / kVolumePerDecade),
+                             m_nVolume <= kSilent);
 }

@@ -33,8 +33,7 @@ CPipeline::Element CPipeline::Own(GstElement* floating) {
 CPipeline::CPipeline(CVideoWindow& window, std::function<void()> onReady)
     : m_window(window),
       m_onReady(std::move(onReady)),
-      m_playbin(Own(gst_element_factory_make("playbin", nullptr))),
-      m_volume(Own(gst_element_factory_make("volume", nullptr))) {}
+      m_playbin(Own(gst_element_factory_make("playbin", nullptr))) {}
 
 CPipeline::~CPipeline() {
     if (m_playbin) SetState(State::Stopped);
@@ -45,12 +44,15 @@ std::unique_ptr<CPipeline> CPipeline::Create(CVideoWindow& window, std::function
     const Element pictures = Own(MakePictureSink(window));
     // Without a sound device this sink keeps time and discards the sound.
     const Element sound = Own(gst_element_factory_make("autoaudiosink", nullptr));
-    if (!pipeline->m_playbin || !pipeline->m_volume || !pictures || !sound) return nullptr;
+    if (!pipeline->m_playbin || !pictures || !sound) return nullptr;
 
     GObject* playbin = G_OBJECT(pipeline->m_playbin.get());
-    gst_util_set_object_arg(playbin, "flags", "video+audio");
-    g_object_set(playbin, "video-sink", pictures.get(), "audio-sink", sound.get(), "audio-filter",
-                 pipeline->m_volume.get(), nullptr);
+    // The sound server's own stream volume acts on what it has not played yet, so a click is heard at
+    // once; a volume element would act only on what reaches it, behind more than a second of sound
+    // queued for the sink.
+    // A sink without a volume of its own gets that element all the same.
+    gst_util_set_object_arg(playbin, "flags", "video+audio+soft-volume");
+    g_object_set(playbin, "video-sink", pictures.get(), "audio-sink", sound.get(), nullptr);
     CorrectWmvColours(pipeline->m_playbin.get());
     pipeline->WatchBus();
     return pipeline;
@@ -130,6 +132,6 @@ bool CPipeline::Seek(double seconds) {
     return true;
 }
 
-void CPipeline::SetGain(double gain) {
-    g_object_set(m_volume.get(), "volume", gain, nullptr);
+void CPipeline::SetSound(double gain, bool muted) {
+    g_object_set(m_playbin.get(), "volume", gain, "mute", muted, nullptr);
 }

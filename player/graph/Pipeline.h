@@ -29,7 +29,8 @@ public:
     std::optional<double> Position() const;
     std::optional<double> Duration() const;
     bool Seek(double seconds);
-    void SetGain(double gain);
+    /// `gain` is a factor for the samples; a muted pipeline plays silence.
+    void SetSound(double gain, bool muted);
 
 private:
     struct Unref {
@@ -50,5 +51,4 @@ private:
     /// jump back, and take a click there for no change.
     std::optional<double> m_seekTarget;
     Element m_playbin;
-    Element m_volume;
 };

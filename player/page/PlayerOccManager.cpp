@@ -4,7 +4,9 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QLoggingCategory>
+#include <QTranslator>
 #include <QWebEngineProfile>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
@@ -41,14 +43,18 @@ void CPlayerOccManager::PrepareEnvironment() {
     // The Flash runtime needs WebGL, even from a software display. With this variable set the
     // browser also takes no switches from our command line.
     constexpr char kFlags[] = "QTWEBENGINE_CHROMIUM_FLAGS";
-    qputenv(kFlags, "--ignore-gpu-blocklist " + qgetenv(kFlags));
+    // The browser's own texts, in pages and in its menu, are Chinese like the rest of the player.
+    qputenv(kFlags, "--ignore-gpu-blocklist --lang=zh-CN " + qgetenv(kFlags));
     // The browser refuses to run as root with its sandbox.
     if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QLoggingCategory::setFilterRules("qt.webenginecontext.info=false");
 }
 
-CPlayerOccManager::CPlayerOccManager(int versionNumber) : m_profile(std::make_unique<QWebEngineProfile>()) {
+CPlayerOccManager::CPlayerOccManager(int versionNumber)
+    : m_texts(std::make_unique<QTranslator>()), m_profile(std::make_unique<QWebEngineProfile>()) {
+    if (m_texts->load("qtwebengine_zh_CN", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(m_texts.get());
     m_profile->scripts()->insert(HostScript(versionNumber));
     QWebEngineSettings& settings = *m_profile->settings();
     settings.setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);

@@ -3,10 +3,12 @@
 #include <memory>
 
 class CCustomControlSite;
+class QTranslator;
 class QWebEngineProfile;
 
-/// What the player's browsers have in common: a profile that keeps nothing on disk, and the script
-/// that gives every page its window.external. It must outlive the sites that it makes.
+/// What the player's browsers have in common: a profile that keeps nothing on disk, the script that
+/// gives every page its window.external, and the Chinese texts of their menus. It must outlive the
+/// sites that it makes.
 class CPlayerOccManager {
 public:
     /// Before the application object is made.
@@ -18,5 +20,6 @@ public:
     std::unique_ptr<CCustomControlSite> CreateSite() const;
 
 private:
+    std::unique_ptr<QTranslator> m_texts;
     std::unique_ptr<QWebEngineProfile> m_profile;
 };

@@ -1,5 +1,6 @@
 #include "player/page/WebBrowser2.h"
 
+#include <QMenu>
 #include <QPointer>
 #include <QShortcut>
 #include <QWebChannel>
@@ -25,6 +26,8 @@ CWebBrowser2::CWebBrowser2(QWidget* parent, const CPlayerOccManager& manager, co
     m_view->setAcceptDrops(false);  // a dropped file is the main window's business
     setCursor(Qt::ArrowCursor);
     SwallowBrowserKeys();
+    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_view.get(), &QWidget::customContextMenuRequested, this, &CWebBrowser2::ShowContextMenu);
 
     connect(m_site.get(), &QWebEnginePage::loadingChanged, this, &CWebBrowser2::OnLoadingChanged);
     connect(m_site.get(), &QWebEnginePage::titleChanged, this, &CWebBrowser2::OnTitleChanged);
@@ -55,6 +58,16 @@ void CWebBrowser2::resizeEvent(QResizeEvent* /*event*/) {
 void CWebBrowser2::SwallowBrowserKeys() {
     for (const char* keys : {"F5", "Ctrl+O", "Ctrl+P", "Ctrl+N"})
         new QShortcut(QKeySequence(keys), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+}
+
+// The browser's own menu, without the reload that F5 is kept from.
+void CWebBrowser2::ShowContextMenu(QPoint at) {
+    QMenu* menu = m_view->createStandardContextMenu();
+    for (const QWebEnginePage::WebAction action :
+         {QWebEnginePage::Reload, QWebEnginePage::ReloadAndBypassCache})
+        menu->removeAction(m_view->pageAction(action));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(m_view->mapToGlobal(at));
 }
 
 void CWebBrowser2::OnLoadingChanged(const QWebEngineLoadingInfo& load) {

@@ -38,6 +38,7 @@ protected:
 
 private:
     void SwallowBrowserKeys();
+    void ShowContextMenu(QPoint at);
     void OnLoadingChanged(const QWebEngineLoadingInfo& load);
     void OnTitleChanged();
 

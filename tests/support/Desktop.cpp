@@ -83,6 +83,10 @@ void Click(int x, int y, int button) {
         {"xdotool", "mousemove", to_string(x), to_string(y), "sleep", "0.05", "click", to_string(button)});
 }
 
+void ClickHere(int button) {
+    Execute({"xdotool", "click", to_string(button)});
+}
+
 void Drag(int fromX, int fromY, int toX, int toY) {
     constexpr int kSteps = 8;
     Command command = {"xdotool", "mousemove", to_string(fromX), to_string(fromY),

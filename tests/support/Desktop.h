@@ -30,6 +30,8 @@ void TypeText(const std::string& text);
 [[nodiscard]] bool EnterInFileDialog(const std::string& title, const std::string& path);
 void MoveMouse(int x, int y);
 void Click(int x, int y, int button = 1);
+/// Where the mouse is, at once.
+void ClickHere(int button = 1);
 void Drag(int fromX, int fromY, int toX, int toY);
 
 /// The whole screen, without the cursor.

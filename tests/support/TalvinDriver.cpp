@@ -45,13 +45,23 @@ std::filesystem::path CTalvinDriver::ProfilePath() {
 CTalvinDriver::CTalvinDriver(const Command& arguments, const std::filesystem::path& folder)
     : m_process(Launch(folder, arguments)), m_window(WindowOf(m_process)) {}
 
-void CTalvinDriver::Press(Button button) const {
+std::pair<int, int> CTalvinDriver::Place(Button button) const {
     const Area window = WindowArea(m_window);
     const int panel = PanelLeft(window);
     const int right = window.x + window.width;
     const int xs[] = {panel + 133, panel + 185,   panel + 219, panel + 263, panel + 307,
                       panel + 348, window.x + 50, right - 19,  right - 40};
-    Click(xs[static_cast<int>(button)], window.y + (button >= Button::Close ? 13 : window.height - 36));
+    return {xs[static_cast<int>(button)], window.y + (button >= Button::Close ? 13 : window.height - 36)};
+}
+
+void CTalvinDriver::Press(Button button) const {
+    const auto [x, y] = Place(button);
+    Click(x, y);
+}
+
+void CTalvinDriver::Hover(Button button) const {
+    const auto [x, y] = Place(button);
+    MoveMouse(x, y);
 }
 
 void CTalvinDriver::ClickSeekBar(double share) const {

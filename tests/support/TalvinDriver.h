@@ -23,6 +23,8 @@ public:
     WindowId Window() const { return m_window; }
 
     void Press(Button button) const;
+    /// Puts the mouse on the button, for a click that is to come at a moment of the caller's choosing.
+    void Hover(Button button) const;
     // `share` runs from 0 at a bar's left end to 1 at its right. No click may land on the thumb.
     void ClickSeekBar(double share) const;
     void ClickVolumeBar(double share) const;
@@ -45,6 +47,8 @@ public:
     std::vector<std::string> WindowTitles() const;
 
 private:
+    std::pair<int, int> Place(Button button) const;
+
     CProcess m_process;
     WindowId m_window;
 };

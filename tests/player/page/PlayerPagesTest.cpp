@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include <QApplication>
+#include <QMenu>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -76,13 +77,16 @@ protected:
         });
     }
 
-    static bool RunUntil(const std::function<bool()>& condition) {
-        return WaitUntil([&] {
-            QEventLoop loop;
-            QTimer::singleShot(50ms, &loop, &QEventLoop::quit);
-            loop.exec();
-            return condition();
-        });
+    static bool RunUntil(const std::function<bool()>& condition,
+                         std::chrono::milliseconds limit = kPatience) {
+        return WaitUntil(
+            [&] {
+                QEventLoop loop;
+                QTimer::singleShot(50ms, &loop, &QEventLoop::quit);
+                loop.exec();
+                return condition();
+            },
+            limit);
     }
 
     bool WaitForEntry(const std::string& entry) {
@@ -138,6 +142,34 @@ TEST_F(PlayerPages, LinkToARecordingOpensItAndBrowserKeysAreSwallowed) {
     EXPECT_TRUE(WaitForEntry(opened));
     std::erase(m_log, "address click");
     EXPECT_THAT(m_log, testing::UnorderedElementsAre("address b", opened));
+}
+
+TEST_F(PlayerPages, MenusAreChineseAndCannotReload) {
+    Serve("document.title = navigator.language;");
+    CPlayerPages& pages = StartOnline(QUrl("http://127.0.0.1:8080/cast/Talvin.htm"));
+    pages.NavigateLocal();
+    ASSERT_TRUE(WaitForEntry("title zh-CN"));
+
+    // A busy machine may show the menu late, and take a key before the menu has the keyboard.
+    for (const int x : {200, 600}) {
+        QMenu* menu = nullptr;
+        ASSERT_TRUE(RunUntil([&] {
+            Click(x, 200, 3);
+            const auto shown = [&] {
+                menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                return menu != nullptr;
+            };
+            return RunUntil(shown, 3s);
+        }));
+        std::vector<std::string> texts;
+        for (const QAction* action : menu->actions())
+            if (!action->isSeparator()) texts.push_back(action->text().toStdString());
+        EXPECT_THAT(texts, ElementsAre("后退", "前进", "保存页面", "查看页面源代码")) << x;
+        ASSERT_TRUE(RunUntil([] {
+            PressKey("Escape");
+            return RunUntil([] { return !QApplication::activePopupWidget(); }, 1s);
+        }));
+    }
 }
 
 TEST_F(PlayerPages, OnlinePageThatFailsIsHidden) {

@@ -6,10 +6,12 @@
 #include <QMimeData>
 #include <QUrl>
 #include <QWidget>
+#include <iostream>
 #include <thread>
 
 #include "shared/Profile.h"
 #include "tests/support/Files.h"
+#include "tests/support/SpeakerMonitor.h"
 #include "tests/support/TalvinDriver.h"
 #include "tests/support/recording/RecorderDriver.h"
 
@@ -89,6 +91,28 @@ protected:
         });
     }
 
+    /// Mutes and unmutes, and expects each click to be heard within a tenth of a second. A busy machine
+    /// may be slow to take a click, so the quickest of a few tries counts.
+    static void ExpectMuteHeardAtOnce(const CTalvinDriver& talvin, const char* where) {
+        constexpr auto kAtOnce = 100ms;
+        CSpeakerMonitor speakers;
+        talvin.Hover(Button::Mute);
+        const auto mute = [] { ClickHere(); };
+        std::chrono::milliseconds silenced = 1h, restored = 1h;
+        for (int attempt = 0; attempt < 3 && std::max(silenced, restored) > kAtOnce; ++attempt) {
+            const auto silent = speakers.TimeToChange(false, mute);
+            const auto sounding = speakers.TimeToChange(true, mute);
+            ASSERT_TRUE(silent) << where;
+            ASSERT_TRUE(sounding) << where;
+            silenced = std::min(silenced, *silent);
+            restored = std::min(restored, *sounding);
+            std::cout << where << ": silent " << silent->count() << " ms after the click, sounding again "
+                      << sounding->count() << " ms after the next\n";
+        }
+        EXPECT_LE(silenced, kAtOnce) << where;
+        EXPECT_LE(restored, kAtOnce) << where;
+    }
+
     CTempDir m_folder;
     CProfile m_profile{CTalvinDriver::ProfilePath()};
 };
@@ -146,6 +170,15 @@ TEST_F(PlayerWindow, PauseMuteAndVolumeReachTheGraphAndThePage) {
     ASSERT_TRUE(WaitForTone(0.12, 0.3));
     talvin.Press(Button::Mute);
     ASSERT_TRUE(WaitForTone(0, 0.01));
+}
+
+TEST_F(PlayerWindow, MuteIsHeardAtOnceInTheGraphAndThePage) {
+    const CTalvinDriver talvin({MakeClip("clip.avi", "red")});
+    ASSERT_TRUE(WaitForTone(0.6, 1.2));
+    ExpectMuteHeardAtOnce(talvin, "graph");
+    ASSERT_TRUE(talvin.OpenFile(MakeClip("clip.mp4", "blue")));
+    ASSERT_TRUE(WaitForTone(0.6, 1.2));
+    ExpectMuteHeardAtOnce(talvin, "page");
 }
 
 TEST_F(PlayerWindow, DroppedFileTakesThePlaceOfTheOneThatPlays) {

@@ -122,6 +122,18 @@ TEST(InstalledDecoder, LetsOtherPlayersShowOurAviFiles) {
     for (; pixels.Remaining() > 0; ++film.width) film.pixels.push_back(pixels.U32Be() & 0xFFFFFF);
     EXPECT_GT(film.Count(kOpening, 24), 0) << decoded.errors;
     EXPECT_GT(film.Count(kEnding, 24), 0);
+
+    // A snapshot keeps the picture opaque, in a format with alpha.
+    const fs::path snapshot = folder / "snapshot.png";
+    const Outcome saved = Execute({"env", SanitizerPreload(), "ASAN_OPTIONS=detect_leaks=0", "gst-launch-1.0",
+                                   "-q", "filesrc", "location=" + file.string(), "!", "decodebin", "!",
+                                   "videoconvert", "!", "video/x-raw,format=RGBA", "!", "pngenc",
+                                   "snapshot=true", "!", "filesink", "location=" + snapshot.string()});
+    ASSERT_EQ(Probe(snapshot, "stream=pix_fmt"), "rgba") << saved.errors;
+    const Outcome alpha = Execute(
+        {"ffmpeg", "-v", "error", "-i", snapshot, "-vf", "alphaextract,format=gray", "-f", "rawvideo", "-"});
+    ASSERT_FALSE(alpha.out.empty()) << alpha.errors;
+    EXPECT_EQ(std::ranges::count(alpha.out, '\xFF'), std::ssize(alpha.out));
 }
 
 }  // namespace
