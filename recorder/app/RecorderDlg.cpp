@@ -128,7 +128,7 @@ bool CRecorderDlg::StartRecording() {
     m_panel->ShowOutputPath(m_outputName.Path());
     const RecordingRequest request{.path = m_outputName.Path(),
                                    .formatIndex = m_settings.formatIndex,
-                                   .fps = m_settings.fps,
+                                   .fps = m_settings.RecordingFps(),
                                    .recordSound = m_settings.recordSound,
                                    .soundQuality = m_settings.soundQuality,
                                    .region = m_region.Region()};
