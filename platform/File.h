@@ -21,6 +21,14 @@ public:
     [[nodiscard]] virtual bool Close() = 0;
 };
 
+/// Why a file could not take more.
+enum class WriteFailure {
+    None,
+    /// Or the user's share of it.
+    DiskFull,
+    Other,
+};
+
 class CFileSystem {
 public:
     virtual ~CFileSystem() = default;
@@ -28,4 +36,6 @@ public:
     /// An empty file in place of any that has this name; null when it cannot be made.
     virtual std::unique_ptr<CFile> Create(const std::filesystem::path& path) = 0;
     virtual void Remove(const std::filesystem::path& path) = 0;
+    /// Why the latest call of one of its files failed, since this was last asked; any thread may ask.
+    virtual WriteFailure TakeFailure() { return WriteFailure::Other; }
 };

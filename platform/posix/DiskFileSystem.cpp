@@ -8,9 +8,16 @@
 
 namespace {
 
+using FailureNote = std::shared_ptr<std::atomic<WriteFailure>>;
+
+WriteFailure FailureOf(int error) {
+    return error == ENOSPC || error == EDQUOT ? WriteFailure::DiskFull : WriteFailure::Other;
+}
+
 class CDiskFile final : public CFile {
 public:
-    explicit CDiskFile(CFileDescriptor file) : m_file(std::move(file)) {}
+    CDiskFile(CFileDescriptor file, FailureNote failure)
+        : m_file(std::move(file)), m_failure(std::move(failure)) {}
 
     std::uint64_t Size() const override { return m_size; }
 
@@ -29,7 +36,7 @@ public:
             const ssize_t written =
                 pwrite(m_file.Get(), bytes.data(), bytes.size(), static_cast<off_t>(position));
             if (written < 0 && errno == EINTR) continue;
-            if (written <= 0) return false;
+            if (written <= 0) return Fail(written < 0 ? errno : EIO);
             position += written;
             bytes = bytes.subspan(written);
         }
@@ -40,17 +47,24 @@ public:
         if (size <= m_reserved) return true;
         // Claimed in steps, so that a caller may ask before every write.
         constexpr std::uint64_t kStep = 64 * 1024;
-        return Claim(size + kStep) || Claim(size);
+        return Claim(size + kStep) || Claim(size) || Fail();
     }
 
     bool Close() override {
-        const bool trimmed = m_reserved <= m_size || CutToSize();
+        const bool trimmed = m_reserved <= m_size || CutToSize() || Fail();
         // Devices and pipes have nothing to wait for and answer EINVAL.
-        const bool stored = fdatasync(m_file.Get()) == 0 || errno == EINVAL;
-        return close(m_file.Release()) == 0 && trimmed && stored;
+        const bool stored = fdatasync(m_file.Get()) == 0 || errno == EINVAL || Fail();
+        return (close(m_file.Release()) == 0 || Fail()) && trimmed && stored;
     }
 
 private:
+    /// Notes why the call failed, for the user; returns false.
+    bool Fail(int error = errno) {
+        m_failure->store(FailureOf(error));
+        errno = error;
+        return false;
+    }
+
     bool CutToSize() { return ftruncate(m_file.Get(), static_cast<off_t>(m_size)) == 0; }
 
     bool Claim(std::uint64_t size) {
@@ -63,6 +77,7 @@ private:
     }
 
     CFileDescriptor m_file;
+    FailureNote m_failure;
     std::uint64_t m_size = 0;
     std::uint64_t m_reserved = 0;
 };
@@ -71,7 +86,11 @@ private:
 
 std::unique_ptr<CFile> CDiskFileSystem::Create(const std::filesystem::path& path) {
     CFileDescriptor file(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    return file ? std::make_unique<CDiskFile>(std::move(file)) : nullptr;
+    if (!file) {
+        m_failure->store(FailureOf(errno));
+        return nullptr;
+    }
+    return std::make_unique<CDiskFile>(std::move(file), m_failure);
 }
 
 void CDiskFileSystem::Remove(const std::filesystem::path& path) {

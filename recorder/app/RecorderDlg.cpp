@@ -128,7 +128,7 @@ bool CRecorderDlg::StartRecording() {
     m_panel->ShowOutputPath(m_outputName.Path());
     const RecordingRequest request{.path = m_outputName.Path(),
                                    .formatIndex = m_settings.formatIndex,
-                                   .fps = m_settings.fps,
+                                   .fps = m_settings.RecordingFps(),
                                    .recordSound = m_settings.recordSound,
                                    .soundQuality = m_settings.soundQuality,
                                    .region = m_region.Region()};
@@ -136,6 +136,8 @@ bool CRecorderDlg::StartRecording() {
 
     const RecordingPlan plan = PlanRecording(request, m_host.devices.screen.Bounds());
     m_region.FixForRecording(plan.region);
+    // A failure of an earlier recording is none of this one's.
+    m_host.devices.files.TakeFailure();
     if (const StartResult result = m_session.Start(plan, MakeOutput(plan)); result != StartResult::Started) {
         ShowStartFailure(this, result, plan);
         return false;
@@ -156,9 +158,11 @@ void CRecorderDlg::OnStop() {
     malloc_trim(0);
     ShowState();
     BringForward();
-    if (summary->failed) return ShowFileFailure(this);
-
-    m_offerToPlay = OfferToPlay(this, m_session.Plan().path, *summary);
+    const std::filesystem::path& path = m_session.Plan().path;
+    m_offerToPlay = summary->failed
+                        ? OfferToPlayWhatWasKept(this, path, *summary, m_host.devices.files.TakeFailure())
+                        : OfferToPlay(this, path, *summary);
+    if (!m_offerToPlay) return;
     connect(m_offerToPlay, &QDialog::finished, this, [this](int answer) {
         if (answer == QMessageBox::Yes) PlayRecording();
     });

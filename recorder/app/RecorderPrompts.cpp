@@ -81,6 +81,22 @@ void ShowFileFailure(QWidget* owner) {
     Tell(owner, "创建文件失败!\r\n请检查该录制的文件是否被其他软件打开，或文件夹是否有权限写文件.");
 }
 
+QMessageBox* OfferToPlayWhatWasKept(QWidget* owner, const std::filesystem::path& path,
+                                    const RecordingSummary& summary, WriteFailure failure) {
+    const QString what = failure == WriteFailure::DiskFull ? "磁盘已满" : "写入文件失败";
+    if (summary.framesWritten == 0) {
+        Tell(owner, what + "，未能录制。");
+        return nullptr;
+    }
+    const QString text =
+        what + "，录制已停止。\r\n停止之前录制的内容已保存，是否立即播放:\r\n" + ToQt(path.native());
+    QMessageBox* box = MakeBox(owner, QMessageBox::NoIcon, QCoreApplication::applicationName(), text,
+                               QMessageBox::Yes | QMessageBox::No);
+    box->setDefaultButton(QMessageBox::Yes);
+    box->open();
+    return box;
+}
+
 QMessageBox* OfferToPlay(QWidget* owner, const std::filesystem::path& path, const RecordingSummary& summary) {
     QString text;
     if (summary.capturedFrames < summary.framesWritten / 2) {

@@ -22,6 +22,10 @@ void ShowFileFailure(QWidget* owner);
 
 /// Shows the box and returns at once. The box reports Yes or No by finished() and deletes itself.
 QMessageBox* OfferToPlay(QWidget* owner, const std::filesystem::path& path, const RecordingSummary& summary);
+/// After a recording that writing ended: what went wrong, and the part that was saved. Like OfferToPlay,
+/// or null when nothing was saved and there is only the failure to tell.
+QMessageBox* OfferToPlayWhatWasKept(QWidget* owner, const std::filesystem::path& path,
+                                    const RecordingSummary& summary, WriteFailure failure);
 
 std::optional<std::filesystem::path> AskOutputFile(QWidget* owner, const std::filesystem::path& current);
 std::optional<std::filesystem::path> AskFileToPlay(QWidget* owner, const std::filesystem::path& current);

@@ -16,8 +16,7 @@ RecorderSettings RecorderSettings::Load(const CProfile& profile, const std::file
     RecorderSettings settings;
     const int formatIndex = profile.GetProfileInt(kScreen, "Sel", settings.formatIndex);
     if (formatIndex >= 0 && formatIndex < std::ssize(kFormatList)) settings.formatIndex = formatIndex;
-    const int fps = profile.GetProfileInt(kScreen, "fps", settings.fps);
-    if (std::ranges::count(kFrameRates, fps) != 0) settings.fps = fps;
+    settings.fps = profile.GetProfileInt(kScreen, "fps", settings.fps);
     settings.soundQuality = std::clamp<int>(profile.GetProfileInt(kScreen, "audio", settings.soundQuality), 0,
                                             kSoundQualities.size() - 1);
     settings.hideTray = profile.GetProfileInt(kScreen, "hide", settings.hideTray) != 0;
@@ -27,6 +26,10 @@ RecorderSettings RecorderSettings::Load(const CProfile& profile, const std::file
     const std::filesystem::path folder = profile.GetProfileString(kRavlin, "path");
     settings.outputFolder = folder.is_absolute() ? folder : defaultFolder;
     return settings;
+}
+
+int RecorderSettings::RecordingFps() const {
+    return std::ranges::count(kFrameRates, fps) != 0 ? fps : kDefaultFps;
 }
 
 void RecorderSettings::SaveFormatIndex(CProfile& profile) const {

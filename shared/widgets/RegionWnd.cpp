@@ -9,8 +9,13 @@
 namespace {
 
 constexpr int kSmallestWindow = 64;
-constexpr int kSmallestInner = kSmallestWindow - 2 * Ring::kThickness;
 constexpr int kCompanionInset = 8;
+
+/// The recorder's settings take no region narrower than 64 pixels, so its ring allows none; the
+/// player's only keeps its window from vanishing.
+int SmallestInner(RingStyle style) {
+    return style == RingStyle::Recorder ? kSmallestWindow : kSmallestWindow - 2 * Ring::kThickness;
+}
 
 Qt::CursorShape CursorFor(Qt::Edges edges) {
     if (edges == kAllEdges) return Qt::SizeAllCursor;
@@ -23,12 +28,23 @@ Qt::CursorShape CursorFor(Qt::Edges edges) {
     return upright ? Qt::SizeVerCursor : Qt::ArrowCursor;
 }
 
-Rect MoveEdges(Rect rect, Qt::Edges edges, int dx, int dy) {
-    if (edges == kAllEdges) return rect.Moved(dx, dy);
-    if (edges & Qt::LeftEdge) rect.left = std::min(rect.left + dx, rect.right - kSmallestInner);
-    if (edges & Qt::TopEdge) rect.top = std::min(rect.top + dy, rect.bottom - kSmallestInner);
-    if (edges & Qt::RightEdge) rect.right = std::max(rect.right + dx, rect.left + kSmallestInner);
-    if (edges & Qt::BottomEdge) rect.bottom = std::max(rect.bottom + dy, rect.top + kSmallestInner);
+/// Moves the dragged edges of `rect` by the mouse's way, as far as the screen and the smallest size allow,
+/// so that what lies inside the ring is always a region that can be recorded.
+Rect MoveEdges(Rect rect, Qt::Edges edges, int dx, int dy, int smallest) {
+    const Rect screen = DeviceScreenBounds();
+    if (edges == kAllEdges) {
+        dx = std::max(std::min(dx, screen.right - rect.right), screen.left - rect.left);
+        dy = std::max(std::min(dy, screen.bottom - rect.bottom), screen.top - rect.top);
+        return rect.Moved(dx, dy);
+    }
+    // The smallest size comes first, should the screen be smaller still.
+    if (edges & Qt::LeftEdge)
+        rect.left = std::min(std::max(rect.left + dx, screen.left), rect.right - smallest);
+    if (edges & Qt::TopEdge) rect.top = std::min(std::max(rect.top + dy, screen.top), rect.bottom - smallest);
+    if (edges & Qt::RightEdge)
+        rect.right = std::max(std::min(rect.right + dx, screen.right), rect.left + smallest);
+    if (edges & Qt::BottomEdge)
+        rect.bottom = std::max(std::min(rect.bottom + dy, screen.bottom), rect.top + smallest);
     return rect;
 }
 
@@ -95,7 +111,8 @@ void CRegionWnd::mousePressEvent(QMouseEvent* event) {
 void CRegionWnd::mouseMoveEvent(QMouseEvent* event) {
     if (m_drag) {
         const Point at = ToDevicePixels(event->globalPosition());
-        ShowFrame(MoveEdges(m_drag->inner, m_drag->edges, at.x - m_drag->start.x, at.y - m_drag->start.y));
+        ShowFrame(MoveEdges(m_drag->inner, m_drag->edges, at.x - m_drag->start.x, at.y - m_drag->start.y,
+                            SmallestInner(m_style)));
         emit Dragged(m_rcInner);
     } else if (m_bResizable) {
         setCursor(CursorFor(Shape().HitTest(event->pos())));

@@ -128,3 +128,10 @@ Sound ListenToSpeakers(std::chrono::milliseconds time) {
                         time)
                     .out));
 }
+
+void KeepScreenshot(const std::string& name) {
+    const char* folder = std::getenv("KEEP_SCREENSHOTS");
+    if (folder == nullptr) return;
+    Execute({"ffmpeg", "-loglevel", "error", "-y", "-f", "x11grab", "-i", std::getenv("DISPLAY"), "-frames:v",
+             "1", std::string(folder) + '/' + name + ".png"});
+}

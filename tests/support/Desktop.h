@@ -36,5 +36,7 @@ void Drag(int fromX, int fromY, int toX, int toY);
 
 /// The whole screen, without the cursor.
 Picture Screenshot();
+/// For a person to look at: saves the screen as NAME.png in the folder that KEEP_SCREENSHOTS names, if set.
+void KeepScreenshot(const std::string& name);
 /// What programs play during the coming time.
 Sound ListenToSpeakers(std::chrono::milliseconds time);

@@ -121,8 +121,10 @@ void CHtmlStatic::ShowToolTip(const QHelpEvent& event) {
     constexpr qsizetype kLongestTip = 256;
     const QString target = TargetOf(LinkAt(event.pos()));
     if (!m_toolTips || target.isEmpty() || IsCommand(target)) return QToolTip::hideText();
-    // A tool tip would act on any mark-up in the target.
-    QToolTip::showText(event.globalPos(), "<nobr>" + target.left(kLongestTip).toHtmlEscaped() + "</nobr>",
+    // A tool tip would act on any mark-up in the target, so it is escaped; and rich text in a tip wraps
+    // at every slash unless told not to.
+    QToolTip::showText(event.globalPos(),
+                       "<p style='white-space:pre'>" + target.left(kLongestTip).toHtmlEscaped() + "</p>",
                        this);
 }
 

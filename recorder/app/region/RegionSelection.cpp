@@ -1,9 +1,27 @@
 #include "recorder/app/region/RegionSelection.h"
 
+#include "shared/widgets/DevicePixels.h"
+
 namespace {
 
 constexpr int kSmallestWindow = 64;
 constexpr int kSmallestDrag = 32;
+
+/// Widens a span to `length`, towards its end unless the screen ends there.
+void GrowSpan(int& first, int& end, int length, int screenFirst, int screenEnd) {
+    if (end - first >= length) return;
+    end = std::min(first + length, screenEnd);
+    first = std::max(end - length, screenFirst);
+}
+
+/// The settings take no region smaller than a window may be, so a smaller drag gets the smallest ring
+/// that they take, where it was dragged.
+Rect GrownToTheSmallest(Rect rect) {
+    const Rect screen = DeviceScreenBounds();
+    GrowSpan(rect.left, rect.right, kSmallestWindow, screen.left, screen.right);
+    GrowSpan(rect.top, rect.bottom, kSmallestWindow, screen.top, screen.bottom);
+    return rect;
+}
 
 }  // namespace
 
@@ -36,12 +54,13 @@ void CRegionSelection::FixForRecording(const Rect& fitted) {
 }
 
 void CRegionSelection::OnPicked(const Rect& rect, PickMode mode) {
-    SetRegion(rect);
     const int smallest = mode == PickMode::Window ? kSmallestWindow : kSmallestDrag;
     if (rect.Width() < smallest || rect.Height() < smallest) {
+        SetRegion(rect);
         emit PickedTooSmall();
         return;
     }
+    SetRegion(GrownToTheSmallest(rect));
     m_wndRegion.show();
     m_wndRegion.raise();
 }

@@ -139,6 +139,55 @@ TEST_F(OrvexDesktop, RecordsAPickedRegionWithThePensLineAndStopsFromTheTray) {
     EXPECT_TRUE(WaitForNoWindow(kPenTitle));
 }
 
+TEST_F(OrvexDesktop, TheSettingsTakeTheRingAsItWasDraggedAndTheRecordingIsThatSize) {
+    Launch();
+    OpenSettings();
+    Work(Control::StereoMix);
+    Work(Control::PickRegion);
+    ASSERT_TRUE(WaitForWindow(kPickerTitle));
+    Drag(100, 100, 300, 260);
+    ASSERT_TRUE(WaitForNoWindow(kPickerTitle));
+    // By the ring's bottom, past the left side of the screen; then by its corner, as small as it goes.
+    Drag(280, 263, 0, 263);
+    Drag(203, 263, 0, 0);
+    EXPECT_TRUE(WaitUntil([] {
+        const Picture screen = Screenshot();
+        return screen.At(67, 110) == kRingGreen && screen.At(50, 167) == kRingGreen;
+    }));
+    KeepScreenshot("settings-smallest-ring");
+    ASSERT_TRUE(AnswerBox(kSettingsTitle));
+    EXPECT_EQ(m_orvex.Profile().GetProfileInt("mixer", "mix", 0), 1);
+
+    ASSERT_TRUE(m_orvex.Start());
+    WaitForMoreRecording(1);
+    ASSERT_TRUE(m_orvex.Stop());
+    const fs::path file = m_orvex.Recordings().at(0);
+    EXPECT_EQ(Probe(file, "stream=width") + 'x' + Probe(file, "stream=height"), "64x64");
+    EXPECT_EQ(DecodePicture(file).Count(kRingGreen, 100), 0);
+}
+
+TEST_F(OrvexDesktop, AStoredFrameRateThatIsNotOfferedIsKeptAndRecordsAtTheDefault) {
+    m_orvex.Profile().WriteProfileInt("screen", "fps", 0);
+    Launch();
+    KeepScreenshot("main-dialog");
+    OpenSettings();
+    KeepScreenshot("settings-fps-0");
+    ASSERT_TRUE(AnswerBox(kSettingsTitle));
+    EXPECT_EQ(m_orvex.Profile().GetProfileInt("screen", "fps", -1), 0);
+
+    ASSERT_TRUE(m_orvex.Start());
+    WaitForMoreRecording(1);
+    ASSERT_TRUE(m_orvex.Stop());
+    EXPECT_EQ(Probe(m_orvex.Recordings().at(0), "stream=r_frame_rate"), "10/1");
+
+    // The About button, the last of the row.
+    const Area dialog = WindowArea(WaitForWindow(kRecorderTitle).value_or(0));
+    Click(dialog.x + 246, dialog.y + 26);
+    ASSERT_TRUE(WaitForWindow("^关于 Orvex$"));
+    KeepScreenshot("about");
+    ASSERT_TRUE(AnswerBox("^关于 Orvex$", "Escape"));
+}
+
 TEST_F(OrvexDesktop, ThePenMakesWayForABoxAndKeepsNoOldLines) {
     m_orvex.Profile().WriteProfileInt("Ravlin", "tip", 0);
     Launch();

@@ -84,4 +84,22 @@ TEST_F(Links, TheStripStaysUnderTheMouseWithTheLinkInRedAndThenGoes) {
     EXPECT_TRUE(RunUntil([&] { return !strip; }));
 }
 
+TEST_F(Links, ALinksToolTipShowsItsWholeAddressOnOneLine) {
+    const QString address = "http://localhost/lessons/2026/physics/week-12/optics.html?part=2&page=14";
+    ShowWindow();
+    const QPointer strip = ShowStrip("<A HREF=" + address.toUtf8() + ">Optics</A>", 1h);
+    const Point link = ToDevicePixels(strip->mapToGlobal(QPoint(12, 8)));
+    AsUser([link] { MoveMouse(link.x, link.y); });
+    QWidget* tip = nullptr;
+    ASSERT_TRUE(RunUntil([&] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->objectName() == "qtooltip_label" && window->isVisible()) tip = window;
+        return tip != nullptr;
+    }));
+    const QFontMetrics metrics(tip->font());
+    EXPECT_LT(tip->height(), 2 * metrics.lineSpacing());
+    EXPECT_GT(tip->width(), metrics.horizontalAdvance(address));
+    AsUser([] { KeepScreenshot("link-tool-tip"); });
+}
+
 }  // namespace

@@ -133,7 +133,18 @@ TEST(Orvex, AnMp4GetsItsIndexWhenTheXServerDies) {
     EXPECT_EQ(DecodeErrors(file), "");
 }
 
-TEST(Orvex, AFullDiskEndsTheRecordingWithAMessage) {
+/// Whether a player runs that was given this file.
+bool IsPlaying(const fs::path& file) {
+    for (const fs::path& process : fs::directory_iterator("/proc")) {
+        const std::string command(AsText(ReadFile(process / "cmdline")));
+        if (command.find("Talvin/Talvin") != std::string::npos &&
+            command.find(file.native()) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+TEST(Orvex, AFullDiskEndsTheRecordingAndOffersWhatItKept) {
     CCanvas canvas;
     CRecorderDriver orvex;
     fs::create_directory(orvex.OutputFolder());
@@ -148,8 +159,14 @@ TEST(Orvex, AFullDiskEndsTheRecordingWithAMessage) {
         return FindWindow(kMessageTitle).has_value();
     }));
     EXPECT_FALSE(FindWindow(kOfferTitle));
-    EXPECT_GE(DurationSeconds(orvex.Recordings().at(0)), 1);
-    EXPECT_THAT(std::string(AsText(ReadFile(orvex.Recordings().at(0)))), testing::HasSubstr("idx1"));
+    const fs::path file = orvex.Recordings().at(0);
+    EXPECT_GE(DurationSeconds(file), 1);
+    EXPECT_THAT(std::string(AsText(ReadFile(file))), testing::HasSubstr("idx1"));
+    KeepScreenshot("disk-full-box");
+
+    ASSERT_TRUE(AnswerBox(kMessageTitle, "Return"));
+    EXPECT_TRUE(WaitUntil([&] { return IsPlaying(file); }));
+    EXPECT_TRUE(WaitForWindow("^P2P播放器$"));
     Execute({"umount", "--lazy", orvex.OutputFolder()});
 }
 

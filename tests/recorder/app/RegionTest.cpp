@@ -29,9 +29,9 @@ protected:
     /// The ring is on the screen, and none of it is inside the region.
     void ExpectRingAround(const Rect& region) {
         EXPECT_EQ(m_selection.Region(), region);
+        const int ringX = region.right + 3 < DeviceScreenBounds().right ? region.right + 3 : region.left - 3;
         Picture screen;
-        EXPECT_TRUE(RunUntil(
-            [&] { return (screen = Screenshot()).At(region.right + 3, region.top + 20) == kGreen; }));
+        EXPECT_TRUE(RunUntil([&] { return (screen = Screenshot()).At(ringX, region.top + 20) == kGreen; }));
         EXPECT_EQ(screen.Crop(AreaOf(region)).Count(kGreen), 0);
     }
 
@@ -43,12 +43,13 @@ protected:
 TEST_F(Region, CanBeDraggedInAnyDirectionUpToTheScreensEdge) {
     Pick(PickMode::Region, {300, 200}, {0, 0});
     ExpectRingAround({0, 0, 300, 200});
+    // The settings take no narrower region, so neither does the ring.
     Pick(PickMode::Region, {0, 100}, {32, 300});
-    ExpectRingAround({0, 100, 32, 300});
+    ExpectRingAround({0, 100, 64, 300});
 
     m_selection.BeginPick(PickMode::Window);
     AsUser([] { PressKey("Escape"); });
-    ExpectRingAround({0, 100, 32, 300});
+    ExpectRingAround({0, 100, 64, 300});
 
     Pick(PickMode::Region, {400, 100}, {431, 300});
     EXPECT_EQ(m_complaints, 1);
@@ -85,11 +86,25 @@ TEST_F(Region, TheRingMovesAndResizesUntilARecordingFixesIt) {
     DragMouse({207, 117}, {250, 107});
     EXPECT_EQ(m_selection.Region(), (Rect{110, 110, 310, 320}));
     DragMouse({313, 323}, {0, 400});
-    ExpectRingAround({110, 110, 162, 397});
+    ExpectRingAround({110, 110, 174, 397});
 
-    m_selection.FixForRecording({110, 110, 166, 398});
-    DragMouse({169, 401}, {300, 500});
-    ExpectRingAround({110, 110, 166, 398});
+    m_selection.FixForRecording({110, 110, 174, 398});
+    DragMouse({177, 401}, {300, 500});
+    ExpectRingAround({110, 110, 174, 398});
+}
+
+TEST_F(Region, TheRingStaysOnTheScreenAndNoSmallerThanTheSettingsTake) {
+    Pick(PickMode::Region, {100, 100}, {300, 300});
+    // By the bottom of the ring, past the left and top of the screen.
+    DragMouse({280, 303}, {0, 0});
+    ExpectRingAround({0, 0, 200, 200});
+    const Rect screen = DeviceScreenBounds();
+    DragMouse({203, 150}, {screen.right - 1, screen.bottom - 1});
+    const int left = screen.right - 204;
+    ExpectRingAround({left, screen.bottom - 200, left + 200, screen.bottom});
+    // By the top left corner, as far as it goes.
+    DragMouse({left - 3, screen.bottom - 203}, {screen.right - 1, screen.bottom - 1});
+    ExpectRingAround({left + 200 - 64, screen.bottom - 64, left + 200, screen.bottom});
 }
 
 class ScaledRegion : public Region {
