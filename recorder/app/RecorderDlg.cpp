@@ -2,12 +2,16 @@
 
 #include <malloc.h>
 
+#include <thread>
+
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QStandardPaths>
 
+#include "platform/WindowFinder.h"
 #include "recorder/app/AboutDlg.h"
 #include "recorder/app/PlayerLauncher.h"
 #include "recorder/app/RecorderPrompts.h"
@@ -138,12 +142,35 @@ bool CRecorderDlg::StartRecording() {
     m_region.FixForRecording(plan.region);
     // A failure of an earlier recording is none of this one's.
     m_host.devices.files.TakeFailure();
+    const bool wasVisible = isVisible();
+    HideForRecording();
     if (const StartResult result = m_session.Start(plan, MakeOutput(plan)); result != StartResult::Started) {
+        setVisible(wasVisible);
         ShowStartFailure(this, result, plan);
         return false;
     }
     m_outputName.MarkUsed();
     return true;
+}
+
+// The X server takes the dialog away, and the window manager its frame, some time after hide(). The first
+// frame of a recording is grabbed at once, and is not to show them.
+void CRecorderDlg::HideForRecording() {
+    constexpr auto kLongestWait = std::chrono::milliseconds(300);
+    constexpr auto kPoll = std::chrono::milliseconds(5);
+    if (!isVisible()) return;
+    const qreal scale = devicePixelRatioF();
+    const QRect frame(frameGeometry().topLeft() * scale, frameGeometry().size() * scale);
+    const Rect ours{frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height()};
+    const Point centre{frame.center().x(), frame.center().y()};
+    hide();
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < kLongestWait.count() &&
+           ours.Intersected(m_host.windows.WindowAt(centre)) == m_host.windows.WindowAt(centre)) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        std::this_thread::sleep_for(kPoll);
+    }
 }
 
 void CRecorderDlg::OnPause() {

@@ -58,6 +58,7 @@ private:
     void ShowElapsedTime();
     void PlayRecording();
     void CreateInfoBar();
+    void HideForRecording();
 
     /// Esc does not close the recorder.
     void reject() override {}
