@@ -97,11 +97,14 @@ Timeline RawTimeline(const fs::path& file) {
     return timeline;
 }
 
-/// The grey of most of a bitmap tag's picture; negative for one that is none.
-double BitmapGrey(const SwfTag& tag, double& area) {
+/// The grey of most of a bitmap tag's picture; negative for one that is none. The own codec's strips carry
+/// the pixels of its new blocks among its control data, which has no red: their grey is that of the
+/// pixels that are grey and not black.
+double BitmapGrey(const SwfTag& tag, bool codecStrip, double& area) {
     CByteReader in(tag.body);
     in.Skip(2);
     if (tag.code == SwfTagCode::DefineBitsJpeg2) {
+        if (codecStrip) return -1;
         const CTempDir dir;
         WriteFile(dir / "region.jpg", in.Rest());
         const Picture picture = DecodePicture(dir / "region.jpg");
@@ -118,14 +121,17 @@ double BitmapGrey(const SwfTag& tag, double& area) {
     if (!in.Ok() || uncompress(pixels.data(), &size, data.data(), data.size()) != Z_OK ||
         size != pixels.size())
         return -1;
-    area = static_cast<double>(width) * height;
     std::vector<double> greens;
-    for (std::size_t i = 2; i < pixels.size(); i += 4 * 7) greens.push_back(pixels[i]);
-    return Median(greens);
+    for (std::size_t i = 0; i < pixels.size(); i += 4) {
+        const std::uint8_t red = pixels[i + 1], green = pixels[i + 2], blue = pixels[i + 3];
+        if (!codecStrip || (red == green && green == blue && red > 0)) greens.push_back(green);
+    }
+    area = static_cast<double>(greens.size());
+    return greens.empty() ? -1 : Median(greens);
 }
 
 /// Frame f of the movie is on show from f / rate on; each sound block plays from its frame on.
-Timeline SwfTimeline(const fs::path& file) {
+Timeline SwfTimeline(const fs::path& file, bool ownCodec) {
     Timeline timeline;
     const Bytes bytes = ReadFile(file);
     const std::optional<SwfMovie> movie = ReadSwf(bytes);
@@ -154,7 +160,7 @@ Timeline SwfTimeline(const fs::path& file) {
             largest = 0;
         } else if (tag.code == DefineBitsLossless || tag.code == DefineBitsJpeg2) {
             double area = 0;
-            const double bitmapGrey = BitmapGrey(tag, area);
+            const double bitmapGrey = BitmapGrey(tag, ownCodec, area);
             if (bitmapGrey >= 0 && area > largest) {
                 largest = area;
                 grey = bitmapGrey;
@@ -206,7 +212,7 @@ Timeline ReadTimeline(const fs::path& file, int formatIndex, int fps) {
         return AviTimeline(file, fps);
     case kSwfOwnCodec:
     case kSwfPictures:
-        return SwfTimeline(file);
+        return SwfTimeline(file, formatIndex == kSwfOwnCodec);
     default:
         return FfmpegTimeline(file, fps);
     }
