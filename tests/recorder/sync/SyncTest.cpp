@@ -235,6 +235,44 @@ TEST_P(Sync, KeepsEachBeepWithItsFlash) {
 
 INSTANTIATE_TEST_SUITE_P(, Sync, testing::ValuesIn(Cases()), CaseName);
 
+// The premise of the cases above, as ffmpeg sees the screen and the microphone: each flash comes with
+// its beep. Both of its inputs stamp by the same clock.
+TEST(FlashScene, ShowsEachFlashWithItsBeep) {
+    CCanvas canvas;
+    canvas.Fill(0);
+    CFlashScene scene(Prepare(Source::Microphone));
+    const CTempDir dir;
+    const fs::path file = dir / "scene.mkv";
+    CProcess ffmpeg({"ffmpeg",     "-nostdin",   "-v",    "error",          "-copyts",   "-f",
+                     "x11grab",    "-framerate", "50",    "-video_size",    "320x200",   "-i",
+                     ":0",         "-f",         "pulse", "-fragment_size", "1024",      "-i",
+                     "microphone", "-c:v",       "ffv1",  "-c:a",           "pcm_s16le", file});
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(file) && fs::file_size(file) > 100'000; }));
+    scene.Play(canvas);
+    std::this_thread::sleep_for(500ms);
+    // It ends the file and says 255.
+    ffmpeg.Kill(SIGINT);
+    ASSERT_TRUE(ffmpeg.Wait().has_value());
+
+    const std::vector<Timeline::Frame> frames = FfmpegFrames(file);
+    const Sound sound = FfmpegSound(file, false);
+    const double soundStart = std::atof(Probe(file, "stream=start_time", "a:0").c_str());
+    ASSERT_FALSE(frames.empty());
+    std::string table = "flash  sound - picture\n";
+    for (int flash = 1; flash <= scene::kFlashes; ++flash) {
+        const auto shown = std::ranges::find(
+            frames, flash, [](const Timeline::Frame& frame) { return scene::FlashOfGrey(frame.grey); });
+        const double heard = ToneOnset(sound, scene::BeepHertz(flash));
+        ASSERT_NE(shown, frames.end()) << flash;
+        ASSERT_GE(heard, 0) << flash;
+        const double difference = soundStart + heard - shown->seconds;
+        table += Text("%5d  %+.3f\n", flash, difference);
+        // A frame of ffmpeg's, and what its sound input's stamps may be off by.
+        EXPECT_NEAR(difference, 0, 0.05) << flash;
+    }
+    std::printf("%s", table.c_str());
+}
+
 /// How long the source takes to give a new listener its first sound, with the lesson playing.
 double FirstSoundSeconds(int rate) {
     const int out = memfd_create("sound", MFD_CLOEXEC);

@@ -31,6 +31,8 @@ double Median(std::vector<double> values) {
 constexpr int kThumbWidth = 32;
 constexpr int kThumbHeight = 20;
 
+}  // namespace
+
 std::vector<Timeline::Frame> FfmpegFrames(const fs::path& file) {
     std::istringstream stamps(Execute({"ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
                                        "frame=best_effort_timestamp_time", "-of", "csv=p=0", file})
@@ -54,23 +56,25 @@ std::vector<Timeline::Frame> FfmpegFrames(const fs::path& file) {
     return frames;
 }
 
-/// As a player plays it: from the file's time 0, with silence for time that its stamps leave out.
-Sound FfmpegSound(const fs::path& file) {
-    return SoundFromBytes(AsBytes(Execute({"ffmpeg", "-nostdin", "-v", "error", "-i", file, "-vn", "-af",
-                                           "aresample=async=1:first_pts=0", "-ac", "1", "-ar",
-                                           std::to_string(kSoundRate), "-f", "s16le", "-"})
-                                      .out));
+Sound FfmpegSound(const fs::path& file, bool fromTimeZero) {
+    const std::string filter = fromTimeZero ? "aresample=async=1:first_pts=0" : "aresample=async=1";
+    return SoundFromBytes(
+        AsBytes(Execute({"ffmpeg", "-nostdin", "-v", "error", "-i", file, "-vn", "-af", filter, "-ac", "1",
+                         "-ar", std::to_string(kSoundRate), "-f", "s16le", "-"})
+                    .out));
 }
 
+namespace {
+
 Timeline FfmpegTimeline(const fs::path& file, int fps) {
-    Timeline timeline{.frames = FfmpegFrames(file), .sound = FfmpegSound(file)};
+    Timeline timeline{.frames = FfmpegFrames(file), .sound = FfmpegSound(file, true)};
     if (!timeline.frames.empty()) timeline.pictureSeconds = timeline.frames.back().seconds + 1.0 / fps;
     return timeline;
 }
 
 /// Pictures through KZS1.so, by the AVI's index; sound through ffmpeg.
 Timeline AviTimeline(const fs::path& file, int fps) {
-    Timeline timeline{.sound = FfmpegSound(file)};
+    Timeline timeline{.sound = FfmpegSound(file, true)};
     const std::vector<Kzs2Sample> samples = ReadKzs2Samples(file);
     CKzs2Player player(std::atoi(Probe(file, "stream=width").c_str()),
                        std::atoi(Probe(file, "stream=height").c_str()));

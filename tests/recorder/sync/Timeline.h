@@ -27,6 +27,12 @@ struct Timeline {
 /// `formatIndex` is the place in the format list, or -1 for the raw container.
 Timeline ReadTimeline(const std::filesystem::path& file, int formatIndex, int fps);
 
+/// Each frame as ffprobe stamps it, and its grey as ffmpeg decodes it.
+std::vector<Timeline::Frame> FfmpegFrames(const std::filesystem::path& file);
+/// As a player plays it: with silence for time that its stamps leave out, and from the file's time 0
+/// or from its first sound.
+Sound FfmpegSound(const std::filesystem::path& file, bool fromTimeZero);
+
 /// The grey of most of the picture.
 double MainGrey(const Picture& picture);
 
