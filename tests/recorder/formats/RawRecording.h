@@ -10,10 +10,10 @@ struct RawRecording {
         std::uint32_t position = 0;
         bool key = false;
         int count = 0;
-        /// Frames that the ticks before stood for: the frame is on show from this one on.
-        int first = 0;
         int tileRecords = 0;
         std::size_t cursorBytes = 0;
+        /// Frames that the ticks before stood for: the frame is on show from this one on.
+        int first = 0;
     };
 
     /// Each frame is shown to `look` with the picture that it gives.
