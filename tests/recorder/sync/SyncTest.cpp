@@ -243,10 +243,13 @@ TEST(FlashScene, ShowsEachFlashWithItsBeep) {
     CFlashScene scene(Prepare(Source::Microphone));
     const CTempDir dir;
     const fs::path file = dir / "scene.mkv";
-    CProcess ffmpeg({"ffmpeg",     "-nostdin",   "-v",    "error",          "-copyts",   "-f",
-                     "x11grab",    "-framerate", "50",    "-video_size",    "320x200",   "-i",
-                     ":0",         "-f",         "pulse", "-fragment_size", "1024",      "-i",
-                     "microphone", "-c:v",       "ffv1",  "-c:a",           "pcm_s16le", file});
+    Command command = {"ffmpeg", "-nostdin", "-v", "error", "-copyts"};
+    for (const Command& part :
+         {Command{"-f", "x11grab", "-framerate", "100", "-video_size", "320x200", "-i", ":0"},
+          Command{"-f", "pulse", "-fragment_size", "1024", "-i", "microphone"},
+          Command{"-c:v", "ffv1", "-c:a", "pcm_s16le", file}})
+        command.insert(command.end(), part.begin(), part.end());
+    CProcess ffmpeg(command);
     ASSERT_TRUE(WaitUntil([&] { return fs::exists(file) && fs::file_size(file) > 100'000; }));
     scene.Play(canvas);
     std::this_thread::sleep_for(500ms);
@@ -267,7 +270,7 @@ TEST(FlashScene, ShowsEachFlashWithItsBeep) {
         ASSERT_GE(heard, 0) << flash;
         const double difference = soundStart + heard - shown->seconds;
         table += Text("%5d  %+.3f\n", flash, difference);
-        // A frame of ffmpeg's, and what its sound input's stamps may be off by.
+        // A frame of ffmpeg's is 10 ms; its sound input's stamps are a few more off.
         EXPECT_NEAR(difference, 0, 0.05) << flash;
     }
     std::printf("%s", table.c_str());
