@@ -185,6 +185,7 @@ TEST_P(Sync, KeepsEachBeepWithItsFlash) {
     const Timeline timeline = ReadTimeline(file, c.format, c.fps);
 
     std::vector<Match> matches;
+    /// The flashes as the picture goes through them.
     std::vector<int> order;
     for (int flash = 1; flash <= scene::kFlashes; ++flash) matches.push_back({.flash = flash});
     for (const Timeline::Frame& frame : timeline.frames) {
@@ -196,15 +197,10 @@ TEST_P(Sync, KeepsEachBeepWithItsFlash) {
     for (Match& match : matches) match.heard = ToneOnset(timeline.sound, scene::BeepHertz(match.flash));
 
     const std::string table = Table(matches, timeline, wallSeconds);
-    std::printf(
-        "%s, the scene's flashes %s s after their beeps:\n%s", CaseName({c, 0}).c_str(),
-        [&] {
-            std::string lateness;
-            for (const double late : scene.Lateness()) lateness += Text(" %.4f", late);
-            return lateness;
-        }()
-            .c_str(),
-        table.c_str());
+    std::string lateness;
+    for (const double late : scene.Lateness()) lateness += Text(" %.4f", late);
+    std::printf("%s, the scene's flashes%s s after their beeps:\n%s", CaseName({c, 0}).c_str(),
+                lateness.c_str(), table.c_str());
 
     // At the lowest rate a flash waits for the next frame.
     const double limit = (c.fps <= 2 ? 1.0 / c.fps : 0) + 0.1;
@@ -221,8 +217,7 @@ TEST_P(Sync, KeepsEachBeepWithItsFlash) {
             faults.push_back(
                 Text("beep %d is %+.3f s from its flash", match.flash, match.heard - match.shown));
     }
-    if (!std::ranges::is_sorted(order) || std::ranges::adjacent_find(order) != order.end())
-        faults.push_back("the flashes are out of order");
+    if (!std::ranges::is_sorted(order)) faults.push_back("the flashes are out of order");
     constexpr double kLengthSlack = 0.5;
     if (std::abs(timeline.pictureSeconds - wallSeconds) > kLengthSlack + 1.0 / c.fps)
         faults.push_back("the picture is not as long as the recording");

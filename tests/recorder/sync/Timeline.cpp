@@ -88,14 +88,15 @@ Timeline AviTimeline(const fs::path& file, int fps) {
 
 Timeline RawTimeline(const fs::path& file) {
     Timeline timeline;
-    int fps = 1;
+    std::vector<int> firstFrames;
     const RawRecording raw(file, [&](const RawRecording::Frame& frame, const Picture& picture) {
-        timeline.frames.push_back({.seconds = static_cast<double>(frame.first), .grey = MainGrey(picture)});
+        firstFrames.push_back(frame.first);
+        timeline.frames.push_back({.grey = MainGrey(picture)});
     });
-    fps = std::max(raw.fps, 1);
-    for (Timeline::Frame& frame : timeline.frames) frame.seconds /= fps;
+    const double fps = std::max(raw.fps, 1);
+    for (std::size_t i = 0; i < firstFrames.size(); ++i) timeline.frames[i].seconds = firstFrames[i] / fps;
     if (!raw.frames.empty())
-        timeline.pictureSeconds = (raw.frames.back().first + raw.frames.back().count) * 1.0 / fps;
+        timeline.pictureSeconds = (raw.frames.back().first + raw.frames.back().count) / fps;
     // The container has no time stamps for its sound: it plays from the start.
     timeline.sound = raw.DecodedSound();
     return timeline;
@@ -154,6 +155,8 @@ Timeline SwfTimeline(const fs::path& file, bool ownCodec) {
     std::vector<Block> blocks;
     Bytes mp3;
     double soundRate = 0;
+    /// The coder's delay, which a player skips.
+    int firstSeek = 0;
     int frame = 0;
     double grey = 0, largest = 0;
     for (const SwfTag& tag : movie->tags) {
@@ -175,7 +178,8 @@ Timeline SwfTimeline(const fs::path& file, bool ownCodec) {
         } else if (tag.code == SoundStreamBlock) {
             CByteReader in(tag.body);
             blocks.push_back({.frame = frame, .samples = in.U16Le()});
-            in.Skip(2);
+            const auto seek = static_cast<std::int16_t>(in.U16Le());
+            if (blocks.size() == 1) firstSeek = seek;
             const ByteView data = in.Rest();
             mp3.insert(mp3.end(), data.begin(), data.end());
         }
@@ -186,7 +190,7 @@ Timeline SwfTimeline(const fs::path& file, bool ownCodec) {
     WriteFile(dir / "sound.mp3", mp3);
     const Sound decoded = DecodeSound(dir / "sound.mp3");
     // Each block's samples from its frame's time on.
-    std::size_t from = 0;
+    auto from = static_cast<std::size_t>(std::max<long>(std::lround(firstSeek * kSoundRate / soundRate), 0));
     for (const Block& block : blocks) {
         const auto at = static_cast<std::size_t>(std::lround(block.frame / rate * kSoundRate));
         const auto count = static_cast<std::size_t>(std::lround(block.samples * kSoundRate / soundRate));
