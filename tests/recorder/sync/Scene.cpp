@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <thread>
 
-using namespace std::chrono_literals;
+#include "tests/support/Process.h"
 
 namespace {
 
@@ -80,7 +80,8 @@ CFlashScene::CFlashScene(const std::string& sink) : m_loop(pa_threaded_mainloop_
             nullptr, nullptr);
     }
     // Until the server has played some of it, its clock says nothing.
-    while (PlayedSeconds() < 0.2) std::this_thread::sleep_for(5ms);
+    if (!WaitUntil([this] { return PlayedSeconds() >= 0.2; }))
+        throw std::runtime_error("the sink " + sink + " plays nothing of the scene");
 }
 
 CFlashScene::~CFlashScene() {
@@ -120,8 +121,12 @@ void CFlashScene::Play(CCanvas& canvas, const std::function<void(double)>& durin
     const double origin = static_cast<double>(m_origin) / kRate;
     m_lateness.clear();
     for (int flash = 1; flash <= scene::kFlashes; ++flash) {
+        // Closely: waiting for a condition backs off to tens of milliseconds.
+        const auto limit = std::chrono::steady_clock::now() + kPatience;
         for (double played; (played = PlayedSeconds()) < origin + flash;) {
             if (during) during(played - origin);
+            if (std::chrono::steady_clock::now() > limit)
+                throw std::runtime_error("the sink stopped playing the scene");
             std::this_thread::sleep_for(1ms);
         }
         canvas.Fill(static_cast<std::uint32_t>(scene::GreyLevel(flash)) * 0x010101);

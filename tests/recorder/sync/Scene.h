@@ -41,8 +41,7 @@ public:
     double PlayedSeconds() const;
 
     /// Shows the flashes one a second, each when the sink plays its beep, and returns after the last.
-    /// `during` is called every millisecond or so with the seconds since the first flash was due
-    /// minus one: flash k is due at k seconds.
+    /// `during` is called about every millisecond with the scene's time in seconds: flash k comes at k.
     void Play(CCanvas& canvas, const std::function<void(double)>& during = {});
 
     /// How much later than its beep each flash was on the screen, in seconds.
