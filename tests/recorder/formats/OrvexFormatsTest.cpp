@@ -13,7 +13,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr Area kBoard{0, 0, 640, 480};
-constexpr char kChooserTitle[] = "^另存为$";
 
 TEST(OrvexFormats, TakesAJpegPictureOfEachSlide) {
     CCanvas canvas;
@@ -34,13 +33,6 @@ TEST(OrvexFormats, TakesAJpegPictureOfEachSlide) {
     EXPECT_THAT(orvex.Recordings().at(0).native(), testing::EndsWith("_000.jpg"));
 }
 
-/// Presses the button in the dialog's bottom-left corner and types into the file dialog.
-bool ChooseOutput(const fs::path& file) {
-    const Area dialog = WindowArea(FindWindow(kRecorderTitle).value_or(0));
-    Click(dialog.x + 22, dialog.y + dialog.height - 22);
-    return EnterInFileDialog(kChooserTitle, file);
-}
-
 TEST(OrvexFormats, RecordsAnUnknownExtensionAsTheRawContainer) {
     const CTempDir dir;
     const fs::path file = dir / "first.lesson";
@@ -48,7 +40,7 @@ TEST(OrvexFormats, RecordsAnUnknownExtensionAsTheRawContainer) {
     CRecorderDriver orvex;
     canvas.Show(Slide(0, kBoard.width, kBoard.height));
     ASSERT_TRUE(orvex.Launch());
-    ASSERT_TRUE(ChooseOutput(file));
+    ASSERT_TRUE(orvex.ChooseOutput(file));
     MoveMouse(900, 600);
     ASSERT_TRUE(orvex.Start());
     const Picture last = Slide(1, kBoard.width, kBoard.height);

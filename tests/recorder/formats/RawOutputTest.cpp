@@ -39,10 +39,10 @@ TEST(RawOutput, RecordsTwoLessonsInARowAndLeavesPausesOut) {
 
         ASSERT_EQ(raw.frames.size(), 51);
         using testing::_, testing::FieldsAre;
-        EXPECT_THAT(raw.frames[0], FieldsAre(218, true, 1, 4, testing::Gt(4)))
+        EXPECT_THAT(raw.frames[0], FieldsAre(218, true, 1, 4, testing::Gt(4), 0))
             << "Whole, with the cursor's shape";
-        EXPECT_THAT(raw.frames[1], FieldsAre(_, false, 1, 1, 0)) << "Nothing changed";
-        EXPECT_THAT(raw.frames[21], FieldsAre(_, false, 1, 4, 4)) << "A new slide, and the cursor moved";
+        EXPECT_THAT(raw.frames[1], FieldsAre(_, false, 1, 1, 0, 1)) << "Nothing changed";
+        EXPECT_THAT(raw.frames[21], FieldsAre(_, false, 1, 4, 4, 21)) << "A new slide, and the cursor moved";
     }
 }
 

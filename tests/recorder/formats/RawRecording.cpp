@@ -27,11 +27,12 @@ void Decode(CKzs2Player& player, bool key, const std::vector<ByteView>& tiles, B
     EXPECT_TRUE(player.Decode(packet));
 }
 
-void ReadRecords(CByteReader& in, CKzs2Player& player, RawRecording& raw) {
+void ReadRecords(CByteReader& in, CKzs2Player& player, RawRecording& raw, const RawRecording::Look& look) {
     RawRecording::Frame frame;
     std::vector<ByteView> tiles;
+    int frames = 0;
     while (in.Remaining() > 0) {
-        if (tiles.empty()) frame = {.position = static_cast<std::uint32_t>(in.Position())};
+        if (tiles.empty()) frame = {.position = static_cast<std::uint32_t>(in.Position()), .first = frames};
         const std::size_t length = in.U16Le();
         const int type = in.U8();
         const int count = in.U8();
@@ -39,12 +40,15 @@ void ReadRecords(CByteReader& in, CKzs2Player& player, RawRecording& raw) {
         ASSERT_TRUE(in.Ok());
         if (type == kSound) {
             ASSERT_EQ(count, 1);
+            if (raw.mp3.empty()) raw.framesBeforeSound = frames;
             CByteWriter(raw.mp3).Append(body.subspan(1));
         } else if (type == kCursor) {
             frame.tileRecords = static_cast<int>(tiles.size());
             frame.cursorBytes = length;
             raw.frames.push_back(frame);
             Decode(player, frame.key, tiles, body);
+            if (look) look(frame, player.Shown());
+            frames += frame.count;
             tiles.clear();
         } else {
             ASSERT_TRUE(type == kKeyTile || type == kDeltaTile) << type;
@@ -59,12 +63,13 @@ void ReadRecords(CByteReader& in, CKzs2Player& player, RawRecording& raw) {
 
 }  // namespace
 
-RawRecording::RawRecording(const std::filesystem::path& file) {
+RawRecording::RawRecording(const std::filesystem::path& file, const Look& look) {
     const Bytes bytes = ReadFile(file);
     CByteReader in(bytes);
     EXPECT_EQ(in.FixedText(2), "KR");
     const std::size_t firstRecord = in.U16Le();
-    in.Skip(4);
+    fps = in.U8();
+    in.Skip(3);
     durationMs = in.U32Le();
     in.Skip(2);
     const std::size_t indexOffset = in.U16Le();
@@ -79,7 +84,7 @@ RawRecording::RawRecording(const std::filesystem::path& file) {
     while (const std::uint32_t position = entries.U32Le()) index.push_back(position);
 
     CKzs2Player player(width, height);
-    ReadRecords(in, player, *this);
+    ReadRecords(in, player, *this, look);
     lastPicture = player.Shown();
 }
 

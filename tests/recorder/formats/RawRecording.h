@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "tests/support/Media.h"
 
 /// A raw container, read by walking it. Whatever breaks its layout fails the running test.
@@ -10,12 +12,17 @@ struct RawRecording {
         int count = 0;
         int tileRecords = 0;
         std::size_t cursorBytes = 0;
+        /// Frames that the ticks before stood for: the frame is on show from this one on.
+        int first = 0;
     };
 
-    explicit RawRecording(const std::filesystem::path& file);
+    /// Each frame is shown to `look` with the picture that it gives.
+    using Look = std::function<void(const Frame&, const Picture&)>;
+    explicit RawRecording(const std::filesystem::path& file, const Look& look = {});
 
     /// Everything before the index.
     Bytes head;
+    int fps = 0;
     std::uint32_t durationMs = 0;
     /// The entries that are in use.
     std::vector<std::uint32_t> index;
@@ -23,6 +30,8 @@ struct RawRecording {
     /// As KZS1.so shows it after all frames.
     Picture lastPicture;
     Bytes mp3;
+    /// Frames that stood before the first sound record.
+    int framesBeforeSound = 0;
 
     Sound DecodedSound() const;
 };

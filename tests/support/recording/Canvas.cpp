@@ -52,3 +52,12 @@ void CCanvas::Show(const Picture& picture, int x, int y) {
     XClearArea(m_x11->display, m_x11->root, x, y, picture.width, picture.height, False);
     XSync(m_x11->display, False);
 }
+
+void CCanvas::Fill(std::uint32_t colour) {
+    const Visual* visual = m_x11->screen->root_visual;
+    XSetWindowBackground(m_x11->display, m_x11->root,
+                         ToMask(colour >> 16, visual->red_mask) | ToMask(colour >> 8, visual->green_mask) |
+                             ToMask(colour, visual->blue_mask));
+    XClearWindow(m_x11->display, m_x11->root);
+    XSync(m_x11->display, False);
+}

@@ -13,6 +13,8 @@ public:
     Area Screen() const;
     /// Returns when the X server has drawn it.
     void Show(const Picture& picture, int x = 0, int y = 0);
+    /// The whole screen in one colour, at once. Returns when the X server has drawn it.
+    void Fill(std::uint32_t colour);
 
 private:
     struct X11;

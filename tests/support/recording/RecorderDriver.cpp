@@ -28,6 +28,12 @@ CProcess& CRecorderDriver::Process() {
     return *m_process;
 }
 
+bool CRecorderDriver::ChooseOutput(const fs::path& file) {
+    const Area dialog = WindowArea(FindWindow(kRecorderTitle).value_or(0));
+    Click(dialog.x + 22, dialog.y + dialog.height - 22);
+    return EnterInFileDialog("^另存为$", file);
+}
+
 bool CRecorderDriver::Start() {
     PressKey("F8");
     return WaitForNoWindow(kRecorderTitle);

@@ -26,6 +26,8 @@ public:
     /// After a Launch().
     CProcess& Process();
 
+    /// Through the button in the dialog's bottom-left corner and the file dialog.
+    [[nodiscard]] bool ChooseOutput(const std::filesystem::path& file);
     /// F8; waits until the dialog has gone.
     [[nodiscard]] bool Start();
     /// F10; waits for the offer to play and answers it.

@@ -1,0 +1,317 @@
+// Sound against picture in every format with sound, through the built Orvex: a lesson of numbered grey
+// flashes with a beep each, recorded from sound devices that answer at once or only after a while.
+
+#include <gmock/gmock.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <thread>
+
+#include "recorder/engine/FormatList.h"
+#include "tests/recorder/sync/Scene.h"
+#include "tests/recorder/sync/Timeline.h"
+#include "tests/support/recording/RecorderDriver.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+template <typename... Values>
+std::string Text(const char* format, Values... values) {
+    std::string text(std::snprintf(nullptr, 0, format, values...), '\0');
+    std::snprintf(text.data(), text.size() + 1, format, values...);
+    return text;
+}
+
+using Clock = std::chrono::steady_clock;
+
+/// Where the recorder hears the lesson from.
+enum class Source {
+    /// The test desktop's, which answers at once.
+    Microphone,
+    /// The default source, set to the monitor of a null sink as the server loads it by default.
+    NullSinkMonitor,
+    /// "What the computer plays", with a null sink of that kind as the default sink.
+    ComputerSound,
+};
+
+constexpr const char* kSourceNames[] = {"Microphone", "NullSinkMonitor", "ComputerSound"};
+
+/// Readies the source on this desktop; the sink to play the lesson into.
+std::string Prepare(Source source) {
+    switch (source) {
+    case Source::Microphone:
+        return "room";
+    case Source::NullSinkMonitor:
+        EXPECT_EQ(Execute({"pactl", "load-module", "module-null-sink", "sink_name=plain"}).exitCode, 0);
+        EXPECT_EQ(Execute({"pactl", "set-default-source", "plain.monitor"}).exitCode, 0);
+        return "plain";
+    case Source::ComputerSound:
+        EXPECT_EQ(Execute({"pactl", "load-module", "module-null-sink", "sink_name=played"}).exitCode, 0);
+        EXPECT_EQ(Execute({"pactl", "set-default-sink", "played"}).exitCode, 0);
+        return "played";
+    }
+    return {};
+}
+
+/// The -1 for the raw container, which is chosen by its name.
+constexpr int kRaw = -1;
+
+const char* FormatName(int format) {
+    switch (format) {
+    case kAviOwnCodec:
+        return "Avi";
+    case kSwfOwnCodec:
+        return "SwfOwnCodec";
+    case kFlvH264:
+        return "FlvH264";
+    case kMp4H264:
+        return "Mp4";
+    case kWmvVideo:
+        return "WmvVideo";
+    case kSwfPictures:
+        return "SwfPictures";
+    case kFlvScreenVideo:
+        return "FlvScreenVideo";
+    case kWmvScreen:
+        return "WmvScreen";
+    default:
+        return "Raw";
+    }
+}
+
+/// The recorder stopped for this time in mid-lesson.
+constexpr double kFreezeFrom = 4.4;
+constexpr double kFreezeTo = 5.9;
+
+struct Case {
+    int format = 0;
+    Source source = Source::Microphone;
+    int fps = 10;
+    bool freeze = false;
+};
+
+std::string CaseName(const testing::TestParamInfo<Case>& info) {
+    const Case& c = info.param;
+    return Text("%s_%s_%dfps%s", FormatName(c.format), kSourceNames[static_cast<int>(c.source)], c.fps,
+                c.freeze ? "_Frozen" : "");
+}
+
+constexpr int kFormatsWithSound[] = {kAviOwnCodec, kSwfOwnCodec,    kFlvH264,   kMp4H264, kWmvVideo,
+                                     kSwfPictures, kFlvScreenVideo, kWmvScreen, kRaw};
+constexpr Source kSources[] = {Source::Microphone, Source::NullSinkMonitor, Source::ComputerSound};
+/// The slowest to start of them.
+constexpr Source kSlowSource = Source::ComputerSound;
+
+std::vector<Case> Cases() {
+    std::vector<Case> cases;
+    for (const int format : kFormatsWithSound) {
+        for (const Source source : kSources) cases.push_back({format, source, 10});
+        if (format == kAviOwnCodec || format == kMp4H264) {
+            for (const Source source : kSources) cases.push_back({format, source, 15});
+        }
+        cases.push_back({format, kSlowSource, 2});
+        cases.push_back({format, kSlowSource, 10, true});
+    }
+    return cases;
+}
+
+/// What one recording holds of each flash; a negative time for one that it lacks.
+struct Match {
+    int flash = 0;
+    double shown = -1;
+    double heard = -1;
+};
+
+std::string Table(const std::vector<Match>& matches, const Timeline& timeline, double wallSeconds) {
+    std::string table = "flash  picture  sound    sound - picture\n";
+    for (const Match& match : matches) {
+        table += Text("%5d  %7.3f  %7.3f  ", match.flash, match.shown, match.heard);
+        table += match.shown >= 0 && match.heard >= 0 ? Text("%+7.3f\n", match.heard - match.shown)
+                                                      : std::string("missing\n");
+    }
+    table += Text("picture %.2f s, sound %.2f s, recorded for %.2f s\n", timeline.pictureSeconds,
+                  timeline.SoundSeconds(), wallSeconds);
+    return table;
+}
+
+class Sync : public testing::TestWithParam<Case> {};
+
+TEST_P(Sync, KeepsEachBeepWithItsFlash) {
+    const Case& c = GetParam();
+    const std::string sink = Prepare(c.source);
+    CCanvas canvas;
+    canvas.Fill(0);
+    CFlashScene scene(sink);
+
+    CRecorderDriver orvex(c.format == kRaw ? kAviOwnCodec : c.format);
+    orvex.Profile().WriteProfileInt("screen", "fps", c.fps);
+    if (c.source == Source::ComputerSound) {
+        orvex.Profile().WriteProfileInt("mixer", "mix", 1);
+        orvex.Profile().WriteProfileInt("mixer", "mute", 1);
+    }
+    const CTempDir dir;
+    ASSERT_TRUE(orvex.Launch());
+    if (c.format == kRaw) {
+        ASSERT_TRUE(orvex.ChooseOutput(dir / "lesson.lesson"));
+    }
+    const Area screen = canvas.Screen();
+    MoveMouse(screen.width - 1, screen.height - 1);
+
+    const Clock::time_point started = Clock::now();
+    ASSERT_TRUE(orvex.Start());
+    bool frozen = false, thawed = false;
+    scene.Play(canvas, [&](double seconds) {
+        if (!c.freeze) return;
+        if (!frozen && seconds >= kFreezeFrom) {
+            orvex.Process().Kill(SIGSTOP);
+            frozen = true;
+        }
+        if (frozen && !thawed && seconds >= kFreezeTo) {
+            orvex.Process().Kill(SIGCONT);
+            thawed = true;
+        }
+    });
+    // The last flash stays for a while.
+    std::this_thread::sleep_for(1s);
+    const double wallSeconds = std::chrono::duration<double>(Clock::now() - started).count();
+    ASSERT_TRUE(orvex.Stop());
+    ASSERT_EQ(scene.Underruns(), 0) << "The lesson's own sound ran dry";
+
+    const fs::path file = c.format == kRaw ? dir / "lesson.lesson" : orvex.Recordings().at(0);
+    const Timeline timeline = ReadTimeline(file, c.format, c.fps);
+
+    std::vector<Match> matches;
+    /// The flashes as the picture goes through them.
+    std::vector<int> order;
+    for (int flash = 1; flash <= scene::kFlashes; ++flash) matches.push_back({.flash = flash});
+    for (const Timeline::Frame& frame : timeline.frames) {
+        const int flash = scene::FlashOfGrey(frame.grey);
+        if (flash == 0) continue;
+        if (order.empty() || order.back() != flash) order.push_back(flash);
+        if (matches[flash - 1].shown < 0) matches[flash - 1].shown = frame.seconds;
+    }
+    for (Match& match : matches) match.heard = ToneOnset(timeline.sound, scene::BeepHertz(match.flash));
+
+    const std::string table = Table(matches, timeline, wallSeconds);
+    std::string lateness;
+    for (const double late : scene.Lateness()) lateness += Text(" %.4f", late);
+    std::printf("%s, the scene's flashes%s s after their beeps:\n%s", CaseName({c, 0}).c_str(),
+                lateness.c_str(), table.c_str());
+
+    // At the lowest rate a flash waits for the next frame.
+    const double limit = (c.fps <= 2 ? 1.0 / c.fps : 0) + 0.1;
+    std::vector<std::string> faults;
+    for (const Match& match : matches) {
+        const double due = match.flash;
+        const bool inFreeze = c.freeze && due > kFreezeFrom && due < kFreezeTo;
+        const bool unsettled = c.freeze && due >= kFreezeTo && due < kFreezeTo + 1;
+        if (inFreeze && match.shown < 0) continue;
+        if (match.shown < 0) faults.push_back(Text("flash %d is not in the picture", match.flash));
+        if (match.heard < 0) faults.push_back(Text("beep %d is not in the sound", match.flash));
+        if (match.shown < 0 || match.heard < 0 || inFreeze || unsettled) continue;
+        if (std::abs(match.heard - match.shown) > limit)
+            faults.push_back(
+                Text("beep %d is %+.3f s from its flash", match.flash, match.heard - match.shown));
+    }
+    if (!std::ranges::is_sorted(order)) faults.push_back("the flashes are out of order");
+    constexpr double kLengthSlack = 0.5;
+    if (std::abs(timeline.pictureSeconds - wallSeconds) > kLengthSlack + 1.0 / c.fps)
+        faults.push_back("the picture is not as long as the recording");
+    if (std::abs(timeline.SoundSeconds() - wallSeconds) > kLengthSlack)
+        faults.push_back("the sound is not as long as the recording");
+    std::string list;
+    for (const std::string& fault : faults) list += fault + "\n";
+    EXPECT_TRUE(faults.empty()) << list << table;
+}
+
+INSTANTIATE_TEST_SUITE_P(, Sync, testing::ValuesIn(Cases()), CaseName);
+
+// The premise of the cases above, as ffmpeg sees the screen and the microphone: each flash comes with
+// its beep. Both of its inputs stamp by the same clock.
+TEST(FlashScene, ShowsEachFlashWithItsBeep) {
+    CCanvas canvas;
+    canvas.Fill(0);
+    CFlashScene scene(Prepare(Source::Microphone));
+    const CTempDir dir;
+    const fs::path file = dir / "scene.mkv";
+    Command command = {"ffmpeg", "-nostdin", "-v", "error", "-copyts"};
+    for (const Command& part :
+         {Command{"-f", "x11grab", "-framerate", "100", "-video_size", "320x200", "-i", ":0"},
+          Command{"-f", "pulse", "-fragment_size", "1024", "-i", "microphone"},
+          Command{"-c:v", "ffv1", "-c:a", "pcm_s16le", file}})
+        command.insert(command.end(), part.begin(), part.end());
+    CProcess ffmpeg(command);
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(file) && fs::file_size(file) > 100'000; }));
+    scene.Play(canvas);
+    std::this_thread::sleep_for(500ms);
+    // It ends the file and says 255.
+    ffmpeg.Kill(SIGINT);
+    ASSERT_TRUE(ffmpeg.Wait().has_value());
+
+    const std::vector<Timeline::Frame> frames = FfmpegFrames(file);
+    const Sound sound = FfmpegSound(file, false);
+    const double soundStart = std::atof(Probe(file, "stream=start_time", "a:0").c_str());
+    ASSERT_FALSE(frames.empty());
+    std::string table = "flash  sound - picture\n";
+    for (int flash = 1; flash <= scene::kFlashes; ++flash) {
+        const auto shown = std::ranges::find(
+            frames, flash, [](const Timeline::Frame& frame) { return scene::FlashOfGrey(frame.grey); });
+        const double heard = ToneOnset(sound, scene::BeepHertz(flash));
+        ASSERT_NE(shown, frames.end()) << flash;
+        ASSERT_GE(heard, 0) << flash;
+        const double difference = soundStart + heard - shown->seconds;
+        table += Text("%5d  %+.3f\n", flash, difference);
+        // A frame of ffmpeg's is 10 ms; its sound input's stamps are a few more off.
+        EXPECT_NEAR(difference, 0, 0.05) << flash;
+    }
+    std::printf("%s", table.c_str());
+}
+
+/// How long the source takes to give a new listener its first sound, with the lesson playing.
+double FirstSoundSeconds(int rate) {
+    const int out = memfd_create("sound", MFD_CLOEXEC);
+    const Clock::time_point asked = Clock::now();
+    CProcess listener(
+        {"parec", "--rate=" + std::to_string(rate), "--channels=1", "--format=s16le", "--latency-msec=40"},
+        out);
+    while (lseek(out, 0, SEEK_END) == 0 && Clock::now() - asked < kPatience) std::this_thread::sleep_for(1ms);
+    const double seconds = std::chrono::duration<double>(Clock::now() - asked).count();
+    close(out);
+    return seconds;
+}
+
+/// A source and the rate asked of it: the MP3 formats' and the AAC formats'.
+using Listening = std::tuple<Source, int>;
+
+class SlowSource : public testing::TestWithParam<Listening> {};
+
+// The premise of the cases above: the sources really are quick or slow to start for a first listener.
+// Once one has listened, the server keeps the sink quick, so each desktop asks once.
+TEST_P(SlowSource, TakesItsTimeToStart) {
+    const auto [source, rate] = GetParam();
+    const CFlashScene scene(Prepare(source));
+    if (source == Source::ComputerSound) {
+        ASSERT_EQ(Execute({"pactl", "set-default-source", "played.monitor"}).exitCode, 0);
+    }
+    const double seconds = FirstSoundSeconds(rate);
+    std::printf("%s at %d Hz: first sound after %.3f s\n", kSourceNames[static_cast<int>(source)], rate,
+                seconds);
+    if (source == Source::Microphone) {
+        EXPECT_LT(seconds, 0.2);
+    } else {
+        EXPECT_GT(seconds, 0.5);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, SlowSource,
+                         testing::Combine(testing::ValuesIn(kSources), testing::Values(11025, 32000)),
+                         [](const testing::TestParamInfo<Listening>& info) {
+                             return Text("%s_%dHz", kSourceNames[static_cast<int>(std::get<0>(info.param))],
+                                         std::get<1>(info.param));
+                         });
+
+}  // namespace
