@@ -23,7 +23,10 @@ double SecondsSince(Clock::time_point start) {
 
 /// Waits until the recording, as it lies on the disk now, is this long.
 bool WaitForLength(const CRecorderDriver& orvex, double seconds) {
-    return WaitUntil([&] { return DurationSeconds(orvex.Recordings().back()) >= seconds; });
+    return WaitUntil([&] {
+        const std::vector<fs::path> files = orvex.Recordings();
+        return !files.empty() && DurationSeconds(files.back()) >= seconds;
+    });
 }
 
 class RecordingOf : public testing::TestWithParam<Variant> {};

@@ -31,12 +31,16 @@ CProcess& CRecorderDriver::Process() {
 bool CRecorderDriver::ChooseOutput(const fs::path& file) {
     const Area dialog = WindowArea(FindWindow(kRecorderTitle).value_or(0));
     Click(dialog.x + 22, dialog.y + dialog.height - 22);
+    m_chosen = file;
     return EnterInFileDialog("^另存为$", file);
 }
 
 bool CRecorderDriver::Start() {
+    const std::size_t before = Recordings().size();
     PressKey("F8");
-    return WaitForNoWindow(kRecorderTitle);
+    // The dialog leaves the screen just before the file is made.
+    return WaitForNoWindow(kRecorderTitle) &&
+           WaitUntil([&] { return m_chosen ? fs::exists(*m_chosen) : Recordings().size() > before; });
 }
 
 bool CRecorderDriver::Stop(bool play) {

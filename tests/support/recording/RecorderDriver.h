@@ -28,7 +28,7 @@ public:
 
     /// Through the button in the dialog's bottom-left corner and the file dialog.
     [[nodiscard]] bool ChooseOutput(const std::filesystem::path& file);
-    /// F8; waits until the dialog has gone.
+    /// F8; waits until the dialog has gone and the recording's file is there.
     [[nodiscard]] bool Start();
     /// F10; waits for the offer to play and answers it.
     [[nodiscard]] bool Stop(bool play = false);
@@ -39,6 +39,7 @@ public:
 private:
     CTempDir m_dir;
     std::optional<CProcess> m_process;
+    std::optional<std::filesystem::path> m_chosen;
 };
 
 /// Presses a key in the box of that title and waits until the box has gone.
