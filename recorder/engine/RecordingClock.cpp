@@ -1,5 +1,6 @@
 #include "recorder/engine/RecordingClock.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "shared/Arithmetic.h"
@@ -22,7 +23,9 @@ std::int32_t Lead(std::uint32_t videoMs, std::uint32_t soundMs) {
 void CRecordingClock::Start(std::uint32_t now, int fps, int pcmByteRate, bool pacedBySound,
                             std::uint32_t soundDelayMs) {
     const std::lock_guard lock(m_cs);
-    m_soundDelayMs = soundDelayMs;
+    // A frame holds what changed in the frame's time before it was grabbed, half a frame earlier on the
+    // whole. Its sound is taken from as much earlier, so that either may lead by half a frame at most.
+    m_soundOffsetMs = static_cast<std::int32_t>(soundDelayMs) - 1000 / fps / 2;
     m_nFps = fps;
     m_pcmByteRate = pcmByteRate;
     m_pacedBySound = pacedBySound;
@@ -74,7 +77,7 @@ std::uint32_t CRecordingClock::FramesWritten() const {
 
 std::uint32_t CRecordingClock::SoundStartsAt() const {
     const std::lock_guard lock(m_cs);
-    return m_dwClockBase + m_soundDelayMs;
+    return m_dwClockBase + m_soundOffsetMs;
 }
 
 CRecordingClock::SoundSpan CRecordingClock::CountSound(std::size_t pcmBytes, std::uint32_t heardUntil) {
@@ -83,7 +86,8 @@ CRecordingClock::SoundSpan CRecordingClock::CountSound(std::size_t pcmBytes, std
     m_dwPcmBytes += static_cast<std::int64_t>(pcmBytes);
     m_dwAudioMs = static_cast<std::uint32_t>(MulDiv(1000, m_dwPcmBytes, m_pcmByteRate));
     // Where the picture's clock puts the moment at which this buffer's end was heard.
-    const std::uint32_t soundAt = m_dwClockBase + m_soundDelayMs + m_dwAudioMs;
+    const std::uint32_t soundAt = m_dwClockBase + m_soundOffsetMs + m_dwAudioMs;
+    if (std::getenv("DBG_WAVEIN")) fprintf(stderr, "count until %u lead %d audio %u\n", heardUntil - m_dwClockBase, Lead(heardUntil, soundAt), m_dwAudioMs);
     if (std::abs(Lead(heardUntil, soundAt)) > kLargestLeadMs) m_dwClockBase += heardUntil - soundAt;
     return {startMs, m_dwAudioMs};
 }

@@ -42,7 +42,8 @@ private:
     int m_nFps = 1;
     int m_pcmByteRate = 1;
     bool m_pacedBySound = false;
-    std::uint32_t m_soundDelayMs = 0;
+    /// How long after the start a player brings the first sample of sound, less half a frame.
+    std::int32_t m_soundOffsetMs = 0;
     /// When frame 0 was due.
     std::uint32_t m_dwClockBase = 0;
     std::uint32_t m_pausedAt = 0;

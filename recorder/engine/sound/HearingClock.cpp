@@ -21,7 +21,8 @@ void CHearingClock::Add(std::span<const std::int16_t> piece, double arrivedAtMs,
     const std::int64_t first = std::exchange(m_received, m_received + std::ssize(piece));
     // When the stream's first sample was heard, if this piece came in the moment its last was.
     const double originMs = arrivedAtMs - Ms(m_received);
-    const bool late = m_hasOrigin && originMs > m_originMs + kGapMs;
+    // The first pieces may be what a device kept before it answered, so they too wait for a verdict.
+    const bool late = !m_hasOrigin || originMs > m_originMs + kGapMs;
 
     if (!m_held.empty() || late) {
         if (m_held.empty()) {
@@ -33,13 +34,13 @@ void CHearingClock::Add(std::span<const std::int16_t> piece, double arrivedAtMs,
         if (late && arrivedAtMs - m_heldSinceMs < kConfirmMs) return;
         // On time again: it was a burst of kept sound. Still late: the device was silent meanwhile.
         m_originMs = late ? m_heldOriginMs : std::min(m_originMs, originMs);
+        m_hasOrigin = true;
         Release(sink);
         return;
     }
 
-    if (!m_hasOrigin || originMs < m_originMs) {
+    if (originMs < m_originMs) {
         m_originMs = originMs;
-        m_hasOrigin = true;
     } else {
         m_originMs += std::min(originMs - m_originMs, kLeak * Ms(std::ssize(piece)));
     }

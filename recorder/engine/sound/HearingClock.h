@@ -17,7 +17,8 @@
 /// - A program that was stopped for a moment gets everything that the server kept in one burst, whose
 ///   first pieces look late and whose last one is on time again. That sound keeps its place.
 /// The two look alike at first, so pieces that look late are held until a piece is on time again, or
-/// until they have kept coming late for long enough to be a gap. Only then are they placed.
+/// until they have kept coming late for long enough to be a gap. Only then are they placed. The first
+/// pieces are held in the same way, as a device that was slow to answer may hand over what it kept.
 ///
 /// Not thread-safe; its owner locks.
 class CHearingClock {

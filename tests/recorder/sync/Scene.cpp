@@ -112,7 +112,39 @@ double CFlashScene::PlayedSeconds() const {
     return static_cast<double>(played) / 1e6;
 }
 
+double CFlashScene::LatencySeconds() const {
+    const CLock lock(m_loop);
+    pa_usec_t latency = 0;
+    int negative = 0;
+    if (!m_stream || pa_stream_get_latency(m_stream, &latency, &negative) < 0) return -1;
+    return negative ? 0 : static_cast<double>(latency) / 1e6;
+}
+
+// A stock sink plays in long blocks until somebody listens to its monitor. Then it takes back what it had
+// played ahead, plays it again, and its stream's clock stands still meanwhile: a flash shown before would
+// come before its beep. So the scene waits for the sink to settle on the listener's shorter blocks: the
+// listener comes within a block, two seconds at most.
+void CFlashScene::AwaitSteadySink() const {
+    constexpr double kSettled = 0.3;
+    constexpr auto kSteadyFor = 500ms;
+    constexpr auto kLongestBlock = 2500ms;
+    const auto listened = std::chrono::steady_clock::now() + kLongestBlock;
+    const auto limit = std::chrono::steady_clock::now() + kPatience;
+    auto steadySince = std::chrono::steady_clock::now();
+    double lastPlayed = PlayedSeconds();
+    while (std::chrono::steady_clock::now() < limit) {
+        std::this_thread::sleep_for(10ms);
+        const double played = PlayedSeconds();
+        const bool running = played > lastPlayed && LatencySeconds() < kSettled;
+        lastPlayed = played;
+        if (!running) steadySince = std::chrono::steady_clock::now();
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= listened && now - steadySince >= kSteadyFor) return;
+    }
+}
+
 void CFlashScene::Play(CCanvas& canvas, const std::function<void(double)>& during) {
+    AwaitSteadySink();
     {
         // What was written already plays as it is; the scene starts in what comes next.
         const CLock lock(m_loop);

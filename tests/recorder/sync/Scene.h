@@ -39,6 +39,8 @@ public:
 
     /// Seconds of the stream that the sink has played, by the stream's own clock.
     double PlayedSeconds() const;
+    /// How long what is written now waits before the sink plays it; negative while unknown.
+    double LatencySeconds() const;
 
     /// Shows the flashes one a second, each when the sink plays its beep, and returns after the last.
     /// `during` is called about every millisecond with the scene's time in seconds: flash k comes at k.
@@ -49,6 +51,7 @@ public:
     int Underruns() const { return m_underruns; }
 
 private:
+    void AwaitSteadySink() const;
     void Write(std::size_t bytes);
 
     pa_threaded_mainloop* m_loop = nullptr;
