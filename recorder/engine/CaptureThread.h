@@ -7,7 +7,7 @@
 /// Runs the ticks on a thread of their own, which sleeps without waking between them.
 class CCaptureThread final : public CTicker {
 public:
-    void Start(std::chrono::milliseconds period, std::function<void()> tick) override;
+    void Start(std::chrono::milliseconds period, Tick tick) override;
     void Stop() override { m_hCaptureThread = {}; }
 
 private:

@@ -1,5 +1,6 @@
 #include "recorder/engine/RecordingClock.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -26,6 +27,8 @@ void CRecordingClock::Start(std::uint32_t now, int fps, int pcmByteRate, bool pa
     // A frame holds what changed in the frame's time before it was grabbed, half a frame earlier on the
     // whole. Its sound is taken from as much earlier, so that either may lead by half a frame at most.
     m_soundOffsetMs = static_cast<std::int32_t>(soundDelayMs) - 1000 / fps / 2;
+    m_codecDelayMs = static_cast<std::int32_t>(soundDelayMs);
+    m_lastHeardUntil = now;
     m_nFps = fps;
     m_pcmByteRate = pcmByteRate;
     m_pacedBySound = pacedBySound;
@@ -55,7 +58,12 @@ std::optional<CRecordingClock::Due> CRecordingClock::FramesDue(std::uint32_t now
     Due due{.framesWritten = m_nFramesWritten, .elapsedMs = static_cast<std::uint32_t>(elapsed)};
 
     if (m_pacedBySound && m_dwAudioMs != 0 && Lead(elapsed, m_dwAudioMs) < kSoundGoneMs) {
-        due.frames = MulDiv(m_dwAudioMs, m_nFps, 1000) + 1 > m_nFramesWritten ? 1 : 0;
+        // The sound that is heard now, and so what a player brings with the picture grabbed now: the
+        // last buffer came in a little after its end was heard, and the coding delays what follows.
+        const std::int64_t soundNowMs =
+            std::int64_t{m_dwAudioMs} + Lead(now, m_lastHeardUntil) + m_codecDelayMs;
+        due.frames =
+            MulDiv(std::max<std::int64_t>(soundNowMs, 0), m_nFps, 1000) + 1 > m_nFramesWritten ? 1 : 0;
         return due;
     }
     // A picture is shown from the frame whose time is nearest to the moment it was grabbed. Frames that
@@ -63,6 +71,15 @@ std::optional<CRecordingClock::Due> CRecordingClock::FramesDue(std::uint32_t now
     const std::int64_t frame = (std::int64_t{elapsed} * m_nFps + 500) / 1000;
     due.frames = static_cast<int>(frame + 1 - m_nFramesWritten);
     return due.frames > 0 ? std::optional(due) : std::nullopt;
+}
+
+std::chrono::milliseconds CRecordingClock::UntilNextFrame(std::uint32_t now) const {
+    const std::lock_guard lock(m_cs);
+    const std::int32_t period = 1000 / m_nFps;
+    if (m_pacedBySound) return std::chrono::milliseconds(period);
+    const auto dueAt =
+        static_cast<std::uint32_t>(m_dwClockBase + std::int64_t{m_nFramesWritten} * 1000 / m_nFps);
+    return std::chrono::milliseconds(std::clamp(Lead(dueAt, now), 0, period));
 }
 
 void CRecordingClock::CountFrames(int frames) {
@@ -73,6 +90,11 @@ void CRecordingClock::CountFrames(int frames) {
 std::uint32_t CRecordingClock::FramesWritten() const {
     const std::lock_guard lock(m_cs);
     return m_nFramesWritten;
+}
+
+std::uint32_t CRecordingClock::SoundMs() const {
+    const std::lock_guard lock(m_cs);
+    return m_dwAudioMs;
 }
 
 std::uint32_t CRecordingClock::SoundStartsAt() const {
@@ -87,7 +109,10 @@ CRecordingClock::SoundSpan CRecordingClock::CountSound(std::size_t pcmBytes, std
     m_dwAudioMs = static_cast<std::uint32_t>(MulDiv(1000, m_dwPcmBytes, m_pcmByteRate));
     // Where the picture's clock puts the moment at which this buffer's end was heard.
     const std::uint32_t soundAt = m_dwClockBase + m_soundOffsetMs + m_dwAudioMs;
-    if (std::getenv("DBG_WAVEIN")) fprintf(stderr, "count until %u lead %d audio %u\n", heardUntil - m_dwClockBase, Lead(heardUntil, soundAt), m_dwAudioMs);
+    if (std::getenv("DBG_WAVEIN"))
+        fprintf(stderr, "count until %u lead %d audio %u\n", heardUntil - m_dwClockBase,
+                Lead(heardUntil, soundAt), m_dwAudioMs);
     if (std::abs(Lead(heardUntil, soundAt)) > kLargestLeadMs) m_dwClockBase += heardUntil - soundAt;
+    m_lastHeardUntil = heardUntil;
     return {startMs, m_dwAudioMs};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -26,7 +27,10 @@ public:
     /// Nothing when a tick has no work. Where sound sets the pace, a tick always has, if for no frame.
     std::optional<Due> FramesDue(std::uint32_t now) const;
     void CountFrames(int frames);
+    /// How long until the next frame is due, so that it is grabbed right at its time.
+    std::chrono::milliseconds UntilNextFrame(std::uint32_t now) const;
     std::uint32_t FramesWritten() const;
+    std::uint32_t SoundMs() const;
 
     /// Counts a buffer of sound whose end was heard at `heardUntil`; returns the sound clock before and
     /// after it.
@@ -44,6 +48,9 @@ private:
     bool m_pacedBySound = false;
     /// How long after the start a player brings the first sample of sound, less half a frame.
     std::int32_t m_soundOffsetMs = 0;
+    std::int32_t m_codecDelayMs = 0;
+    /// When the end of the last buffer of sound was heard.
+    std::uint32_t m_lastHeardUntil = 0;
     /// When frame 0 was due.
     std::uint32_t m_dwClockBase = 0;
     std::uint32_t m_pausedAt = 0;

@@ -64,7 +64,7 @@ StartResult CRecordingSession::Start(const RecordingPlan& plan, std::unique_ptr<
                       m_clock.SoundStartsAt());
     }
     const std::chrono::milliseconds period(std::max(1000 / plan.fps, kShortestPeriodMs));
-    m_devices.ticker.Start(period, [this] { OnTimer(); });
+    m_devices.ticker.Start(period, [this] { return OnTimer(); });
     return StartResult::Started;
 }
 
@@ -105,10 +105,14 @@ void CRecordingSession::Resume() {
 }
 
 std::optional<RecordingSummary> CRecordingSession::Stop() {
-    if (m_nState.exchange(RecordingState::Stopped) == RecordingState::Stopped) return std::nullopt;
+    const RecordingState was = m_nState.exchange(RecordingState::Stopped);
+    if (was == RecordingState::Stopped) return std::nullopt;
+    // The last moments of sound come in a little after they were heard.
+    m_waveIn.Drain(Now(), was == RecordingState::Recording);
     m_waveIn.Close();
     m_devices.ticker.Stop();
     OnWaveInData();
+    FinishSound();
 
     const std::uint32_t framesWritten = m_clock.FramesWritten();
     const bool closed = m_output->Close(framesWritten).status != WriteStatus::Failed;
@@ -119,8 +123,12 @@ std::optional<RecordingSummary> CRecordingSession::Stop() {
         .failed = m_failed || !closed, .framesWritten = framesWritten, .capturedFrames = m_nCapturedFrames};
 }
 
-void CRecordingSession::OnTimer() {
-    if (m_nState != RecordingState::Recording || m_ended) return;
+std::chrono::milliseconds CRecordingSession::OnTimer() {
+    if (m_nState == RecordingState::Recording && !m_ended) Tick();
+    return m_clock.UntilNextFrame(Now());
+}
+
+void CRecordingSession::Tick() {
     const std::optional<CRecordingClock::Due> due = m_clock.FramesDue(Now());
     if (!due || !m_grabber.GrabFrame()) return;
     ++m_nCapturedFrames;
@@ -183,6 +191,15 @@ void CRecordingSession::WriteSound(const CWaveIn::Buffer& buffer) {
     const CRecordingClock::SoundSpan span = m_clock.CountSound(pcm.size_bytes(), buffer.heardUntil);
     Account(m_output->WriteSound(
         {.pcm = pcm, .coded = m_audioOut, .startMs = span.startMs, .endMs = span.endMs}));
+}
+
+void CRecordingSession::FinishSound() {
+    if (m_ended || !m_plan.recordSound || m_plan.soundCoding == SoundCoding::None) return;
+    m_audioOut.clear();
+    m_audioEnc.Finish(m_audioOut);
+    if (m_audioOut.empty()) return;
+    const std::uint32_t soundMs = m_clock.SoundMs();
+    Account(m_output->WriteSound({.coded = m_audioOut, .startMs = soundMs, .endMs = soundMs}));
 }
 
 void CRecordingSession::Account(const WriteResult& result) {

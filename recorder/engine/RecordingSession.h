@@ -69,9 +69,11 @@ public:
 
 private:
     StartResult OpenParts(COutput& output);
-    void OnTimer();
+    std::chrono::milliseconds OnTimer();
+    void Tick();
     bool WriteFrame(const FrameTick& tick);
     void WriteSound(const CWaveIn::Buffer& buffer);
+    void FinishSound();
     void Account(const WriteResult& result);
     std::uint32_t Now() const { return m_devices.clock.GetTickCount(); }
 

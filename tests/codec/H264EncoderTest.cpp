@@ -59,8 +59,8 @@ TEST(H264Encoder, EachPictureComesBackAtOnceAsOneUnitInATag) {
 
         CByteReader in(tag);
         EXPECT_EQ(in.U32Be(), 0x09000000 + tag.size() - 15);
-        EXPECT_THAT(in.Take(12), ElementsAreArray(FromHex(key ? "020304 01 000000 17 01 000042"
-                                                              : "020304 01 000000 27 01 000042")));
+        EXPECT_THAT(in.Take(12), ElementsAreArray(FromHex(key ? "020304 01 000000 17 01 000000"
+                                                              : "020304 01 000000 27 01 000000")));
         EXPECT_EQ(in.Take(in.U32Be()).size(), tag.size() - 24);
         EXPECT_EQ(in.U32Be(), tag.size() - 4);
     }

@@ -35,7 +35,8 @@ constexpr std::uint8_t kAvcKeyFrame = 0x17;
 constexpr std::uint8_t kAvcInterFrame = 0x27;
 // The packet type and the composition time.
 constexpr std::uint32_t kSequenceHeaderPacket = 0x00'000000;
-constexpr std::uint32_t kPicturePacket = 0x01'000042;
+// A picture, shown at its own time: without B-frames there is nothing to put it off for.
+constexpr std::uint32_t kPicturePacket = 0x01'000000;
 // Version, profile, compatibility, level, the size of a NAL length less one, and the count of SPS.
 constexpr std::uint8_t kConfigurationHead[] = {1, 0x42, 0xC0, 0x15, 0x03, 0x01};
 

@@ -12,6 +12,10 @@ public:
     /// For AAC the buffer holds a multiple of kAacFrameSamples.
     void Encode(std::span<const std::int16_t> pcm, Bytes& out);
     void Close() { m_aac.reset(); }
+    /// What the coder still holds of MP3 that is not cut at every buffer. AAC keeps its last frames.
+    void Finish(Bytes& out) {
+        if (!m_aac) m_mp3.Finish(out);
+    }
     /// How many samples of silence a player hears before the first one coded. FAAC's AAC has none: it
     /// holds its first frames back instead.
     int DelaySamples() const { return m_aac ? 0 : m_mp3.DelaySamples(); }

@@ -52,6 +52,13 @@ void CHearingClock::Release(const Sink& sink) {
     m_held.clear();
 }
 
+void CHearingClock::Flush(const Sink& sink) {
+    if (m_held.empty()) return;
+    if (!m_hasOrigin) m_originMs = m_heldOriginMs;
+    m_hasOrigin = true;
+    Release(sink);
+}
+
 void CHearingClock::LeaveOut(double ms) {
     m_nextMs += ms;
 }

@@ -34,7 +34,7 @@ public:
     static constexpr double kConfirmMs = 300;
     // How fast the origin may follow a device that runs slow, as a share of the time that passes: far
     // more than any sound card's error. A gap comes as a jump, and is told apart from this by its size.
-    static constexpr double kLeak = 0.2;
+    static constexpr double kLeak = 0.5;
 
     /// The time line's first sample is the one heard at `firstAtMs`; times are milliseconds on any clock
     /// that the caller keeps to.
@@ -45,6 +45,10 @@ public:
     void Add(std::span<const std::int16_t> piece, double arrivedAtMs, bool keep, const Sink& sink);
     /// A pause that took so long: the picture's clock leaves out the same time.
     void LeaveOut(double ms);
+    /// Places what is held, as it stands: the recording ends.
+    void Flush(const Sink& sink);
+    /// When the sound after the last sample placed was heard, from the time line's start.
+    double PlacedUntilMs() const { return m_nextMs - m_firstAtMs; }
 
 private:
     struct Piece {

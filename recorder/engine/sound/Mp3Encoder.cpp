@@ -37,3 +37,13 @@ void CMp3Encoder::Encode(std::span<const std::int16_t> pcm, Bytes& out) {
         length += std::max(lame_encode_flush_nogap(m_lame.get(), &out[start + length], room - length), 0);
     out.resize(start + length);
 }
+
+void CMp3Encoder::Finish(Bytes& out) {
+    // LAME's bound for what a flush may give.
+    constexpr int kFlushBytes = 7200;
+    if (!m_lame || m_flush) return;
+    const std::size_t start = out.size();
+    out.resize(start + kFlushBytes);
+    const int length = std::max(lame_encode_flush(m_lame.get(), &out[start], kFlushBytes), 0);
+    out.resize(start + length);
+}

@@ -16,6 +16,8 @@ public:
     int DelaySamples() const;
     /// Appends nothing when LAME fails or holds the sound back.
     void Encode(std::span<const std::int16_t> pcm, Bytes& out);
+    /// Appends what LAME still holds, as the stream's last frames.
+    void Finish(Bytes& out);
 
 private:
     SoundFormat m_format;

@@ -35,6 +35,21 @@ void CWaveIn::SetPaused(bool paused) {
         m_hearing.LeaveOut(static_cast<double>(now - m_pausedAt));
 }
 
+void CWaveIn::Drain(std::uint32_t until, bool wait) {
+    // A sound server hands over what it heard a fraction of a second later.
+    constexpr auto kLongestWait = std::chrono::milliseconds(500);
+    std::unique_lock lock(m_mutex);
+    if (!m_stream) return;
+    const double untilMs = static_cast<std::int32_t>(until - m_firstAt);
+    m_arrived.wait_for(lock, kLongestWait, [&] { return !wait || m_hearing.PlacedUntilMs() >= untilMs; });
+    m_hearing.Flush(
+        [this](const std::int16_t* run, std::size_t count, double heardAt) { Append(run, count, heardAt); });
+    if (m_filling.samples.empty()) return;
+    m_filling.heardUntil = m_firstAt + static_cast<std::uint32_t>(std::lround(m_hearing.PlacedUntilMs()));
+    m_full.push_back(std::move(m_filling));
+    AddBuffer();
+}
+
 std::optional<CWaveIn::Buffer> CWaveIn::TakeBuffer() {
     const std::lock_guard lock(m_mutex);
     if (m_full.empty()) return std::nullopt;
@@ -56,6 +71,7 @@ void CWaveIn::Receive(std::span<const std::int16_t> samples) {
         [this](const std::int16_t* run, std::size_t count, double heardAt) { Append(run, count, heardAt); });
     const int full = std::exchange(m_unannounced, 0);
     lock.unlock();
+    m_arrived.notify_all();
     for (int i = 0; i < full; ++i) m_announce();
 }
 
@@ -75,7 +91,9 @@ void CWaveIn::Append(const std::int16_t* run, std::size_t count, double heardAt)
         if (m_filling.samples.size() < m_samplesPerBuffer) return;
 
         m_filling.heardUntil = m_firstAt + static_cast<std::uint32_t>(std::lround(heardAt));
-        if (std::getenv("DBG_WAVEIN")) fprintf(stderr, "buffer until %.0f silent %d at %d\n", heardAt, m_filling.silent, static_cast<std::int32_t>(m_clock.GetTickCount() - m_firstAt));
+        if (std::getenv("DBG_WAVEIN"))
+            fprintf(stderr, "buffer until %.0f silent %d at %d\n", heardAt, m_filling.silent,
+                    static_cast<std::int32_t>(m_clock.GetTickCount() - m_firstAt));
         m_full.push_back(std::move(m_filling));
         ++m_unannounced;
         AddBuffer();

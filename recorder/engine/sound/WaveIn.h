@@ -1,5 +1,6 @@
 #pragma once
 
+#include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -32,6 +33,9 @@ public:
     /// `announce` is called on the sound system's thread for every buffer that is full. The first
     /// sample of the first buffer is the one heard at `firstAt`.
     bool Open(std::function<void()> announce, int samplesPerBuffer, int sampleRate, std::uint32_t firstAt);
+    /// Waits until the sound heard up to `until` has come in, or a moment has passed, and makes a
+    /// buffer of what there is. It may be shorter than the others. Without `wait`, only the buffer.
+    void Drain(std::uint32_t until, bool wait);
     /// Full buffers can still be taken afterwards.
     void Close() { m_stream.reset(); }
 
@@ -51,6 +55,7 @@ private:
     const CClock& m_clock;
     std::function<void()> m_announce;
     std::mutex m_mutex;  // Guards the members below.
+    std::condition_variable m_arrived;
     std::size_t m_samplesPerBuffer = 0;
     int m_sampleRate = 1;
     /// When the time line's first sample was heard; the hearing clock counts from here.

@@ -54,7 +54,7 @@ private:
 
 }  // namespace
 
-void CFakeTicker::Start(std::chrono::milliseconds newPeriod, std::function<void()> newTick) {
+void CFakeTicker::Start(std::chrono::milliseconds newPeriod, Tick newTick) {
     period = newPeriod;
     tick = std::move(newTick);
     started = true;

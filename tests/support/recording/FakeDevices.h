@@ -12,11 +12,11 @@
 
 struct CFakeTicker final : CTicker {
     std::chrono::milliseconds period{};
-    std::function<void()> tick;
+    Tick tick;
     /// The first tick comes at once.
     bool started = false;
 
-    void Start(std::chrono::milliseconds newPeriod, std::function<void()> newTick) override;
+    void Start(std::chrono::milliseconds newPeriod, Tick newTick) override;
     void Stop() override { tick = nullptr; }
 };
 
