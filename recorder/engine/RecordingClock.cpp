@@ -57,13 +57,8 @@ std::optional<CRecordingClock::Due> CRecordingClock::FramesDue(std::uint32_t now
     if (elapsed < 0) return std::nullopt;
     Due due{.framesWritten = m_nFramesWritten, .elapsedMs = static_cast<std::uint32_t>(elapsed)};
 
-    if (m_pacedBySound && m_dwAudioMs != 0 && Lead(elapsed, m_dwAudioMs) < kSoundGoneMs) {
-        // The sound that is heard now, and so what a player brings with the picture grabbed now: the
-        // last buffer came in a little after its end was heard, and the coding delays what follows.
-        const std::int64_t soundNowMs =
-            std::int64_t{m_dwAudioMs} + Lead(now, m_lastHeardUntil) + m_codecDelayMs;
-        due.frames =
-            MulDiv(std::max<std::int64_t>(soundNowMs, 0), m_nFps, 1000) + 1 > m_nFramesWritten ? 1 : 0;
+    if (PacedBySoundNow(elapsed)) {
+        due.frames = MulDiv(std::max<std::int64_t>(PacedMs(now), 0), m_nFps, 1000) + 1 > m_nFramesWritten ? 1 : 0;
         return due;
     }
     // A picture is shown from the frame whose time is nearest to the moment it was grabbed. Frames that
@@ -76,10 +71,24 @@ std::optional<CRecordingClock::Due> CRecordingClock::FramesDue(std::uint32_t now
 std::chrono::milliseconds CRecordingClock::UntilNextFrame(std::uint32_t now) const {
     const std::lock_guard lock(m_cs);
     const std::int32_t period = 1000 / m_nFps;
-    if (m_pacedBySound) return std::chrono::milliseconds(period);
-    const auto dueAt =
-        static_cast<std::uint32_t>(m_dwClockBase + std::int64_t{m_nFramesWritten} * 1000 / m_nFps);
-    return std::chrono::milliseconds(std::clamp(Lead(dueAt, now), 0, period));
+    std::int64_t untilMs = 0;
+    if (PacedBySoundNow(Lead(now, m_dwClockBase))) {
+        untilMs = (std::int64_t{m_nFramesWritten} - 1) * 1000 / m_nFps - PacedMs(now);
+    } else {
+        untilMs = Lead(static_cast<std::uint32_t>(m_dwClockBase + std::int64_t{m_nFramesWritten} * 1000 / m_nFps), now);
+    }
+    return std::chrono::milliseconds(std::clamp<std::int64_t>(untilMs, 0, period));
+}
+
+bool CRecordingClock::PacedBySoundNow(std::int32_t elapsedMs) const {
+    return m_pacedBySound && m_dwAudioMs != 0 && Lead(elapsedMs, m_dwAudioMs) < kSoundGoneMs;
+}
+
+// The sound that is heard now, and so what a player brings with the picture grabbed now: the last buffer
+// came in a little after its end was heard, and the coding delays what follows. Half a frame more, as a
+// frame holds what changed before it was grabbed.
+std::int64_t CRecordingClock::PacedMs(std::uint32_t now) const {
+    return std::int64_t{m_dwAudioMs} + Lead(now, m_lastHeardUntil) + m_codecDelayMs + 1000 / m_nFps / 2;
 }
 
 void CRecordingClock::CountFrames(int frames) {

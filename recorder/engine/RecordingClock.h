@@ -42,6 +42,10 @@ public:
     SoundSpan CountSound(std::size_t pcmBytes, std::uint32_t heardUntil);
 
 private:
+    // These two want the lock held.
+    bool PacedBySoundNow(std::int32_t elapsedMs) const;
+    std::int64_t PacedMs(std::uint32_t now) const;
+
     mutable std::mutex m_cs;  // Guards every member.
     int m_nFps = 1;
     int m_pcmByteRate = 1;

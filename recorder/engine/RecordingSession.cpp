@@ -53,8 +53,9 @@ StartResult CRecordingSession::Start(const RecordingPlan& plan, std::unique_ptr<
     m_nCapturedFrames = 0;
     m_ended = m_failed = false;
     m_nState = RecordingState::Recording;
-    const int delaySamples =
-        plan.soundCoding == SoundCoding::None ? m_output->SoundDelaySamples() : m_audioEnc.DelaySamples();
+    const int delaySamples = plan.soundCoding == SoundCoding::None ? m_output->SoundDelaySamples()
+                             : m_output->SkipsCodingDelay()         ? 0
+                                                                    : m_audioEnc.DelaySamples();
     m_clock.Start(Now(), plan.fps, plan.soundFormat.PcmByteRate(), plan.pacedBySound,
                   static_cast<std::uint32_t>(MulDiv(1000, delaySamples, plan.soundFormat.sampleRate)));
 
@@ -87,7 +88,8 @@ StartResult CRecordingSession::OpenParts(COutput& output) {
                                       .fps = m_plan.fps,
                                       .recordSound = m_plan.recordSound,
                                       .soundFormat = m_plan.soundFormat,
-                                      .samplesPerBuffer = m_plan.samplesPerBuffer}));
+                                      .samplesPerBuffer = m_plan.samplesPerBuffer,
+                                      .codingDelaySamples = m_plan.recordSound ? m_audioEnc.DelaySamples() : 0}));
 }
 
 void CRecordingSession::Pause() {

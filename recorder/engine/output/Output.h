@@ -24,6 +24,8 @@ struct OutputSetup {
     SoundFormat soundFormat;
     /// The length of every SoundBlock.
     int samplesPerBuffer = 0;
+    /// How many samples of silence the sound coder puts first.
+    int codingDelaySamples = 0;
 };
 
 /// How long so many frames last, rounded down.
@@ -92,6 +94,8 @@ public:
     /// How many samples of silence a player of the file hears before the first sample of sound that
     /// the output was given, where it codes the sound itself.
     virtual int SoundDelaySamples() const { return 0; }
+    /// Whether the file tells a player to skip what the sound coder put first.
+    virtual bool SkipsCodingDelay() const { return false; }
     /// Whether frames carry the video clock's time rather than their number.
     virtual bool TimesFramesByClock() const { return false; }
     /// Asked on the capture thread before each frame.

@@ -1,5 +1,7 @@
 #include "recorder/engine/output/swf/SwfOutput.h"
 
+#include <utility>
+
 #include "recorder/engine/capture/CursorCapture.h"
 #include "recorder/engine/codec/ZStream.h"
 
@@ -24,6 +26,7 @@ OpenResult CSwfOutput::Open(const OutputSetup& setup) {
     }
     m_cursor = &setup.cursor;
     if (setup.recordSound) m_samplesToAnnounce = setup.samplesPerBuffer;
+    m_samplesToSkip = setup.codingDelaySamples;
 
     m_swf.SetBackgroundColor(kBackgroundColour);
     if (!Setup(setup, m_swf, m_stage)) return OpenResult::FileFailed;
@@ -50,7 +53,7 @@ WriteResult CSwfOutput::WriteSound(const SoundBlock& sound) {
     // A frame holds one block at most.
     const bool needsFrame = m_nSwfFramesShown == 0;
     if (needsFrame) m_swf.ShowFrame();
-    m_swf.WriteSoundStreamBlock(sound.coded, sound.pcm.size());
+    m_swf.WriteSoundStreamBlock(sound.coded, sound.pcm.size(), std::exchange(m_samplesToSkip, 0));
     m_nSwfFramesShown = 0;
     return {.status = Flush(), .framesAdded = needsFrame ? 1 : 0};
 }
@@ -84,12 +87,13 @@ void CSwfOutput::WriteSwfFrame(const FrameTick& tick, bool cursorMoved) {
         m_swf.PlaceObject(*m_pCursorShape);
     }
 
+    // Ahead of every block of sound, which goes into the frame shown before.
+    if (m_samplesToAnnounce) m_swf.WriteSoundStreamHead(*m_samplesToAnnounce);
+    m_samplesToAnnounce.reset();
+
     const int frames = std::min(tick.frames, CSwfWriter::kMaxFrames - m_swf.FrameCount());
     for (int i = 0; i < frames; ++i) m_swf.ShowFrame();
     m_nSwfFramesShown += frames;
-
-    if (m_samplesToAnnounce) m_swf.WriteSoundStreamHead(*m_samplesToAnnounce);
-    m_samplesToAnnounce.reset();
 }
 
 bool CSwfOutput::IsFull() const {

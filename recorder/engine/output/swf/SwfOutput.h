@@ -46,4 +46,6 @@ private:
     CSwfStage m_stage{m_swf};
     /// Since the last sound block.
     int m_nSwfFramesShown = 0;
+    /// What the first block of sound is to skip.
+    int m_samplesToSkip = 0;
 };

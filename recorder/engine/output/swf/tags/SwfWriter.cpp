@@ -27,9 +27,11 @@ bool CSwfWriter::Open(CFileSystem& files, const std::filesystem::path& path, int
 
     m_frameRect.Set(0, 0, width, height);
     m_nFrameRate = fps << 8;
-    m_nFrameCount = 0;
+    m_nFrameCount = m_nStoredFrames = 0;
     m_failed = false;
     m_pending.clear();
+    m_frameStart = 0;
+    m_heldFrom = kNoneHeld;
     WriteHeader(m_pending);
     ShortTag(m_pending, SwfTagCode::FileAttributes, 4).U32Le(kActionScript3);
     if (!Flush()) m_pFile.reset();
@@ -37,13 +39,14 @@ bool CSwfWriter::Open(CFileSystem& files, const std::filesystem::path& path, int
 }
 
 bool CSwfWriter::Flush() {
-    m_failed = m_failed || !m_pFile || !StorePending();
-    m_pending.clear();
+    m_failed = m_failed || !m_pFile || !StorePending(m_heldFrom == kNoneHeld ? m_pending.size() : m_heldFrom);
+    if (m_failed) m_pending.clear();
     return !m_failed;
 }
 
 bool CSwfWriter::Close() {
     if (!m_pFile) return true;
+    m_heldFrom = kNoneHeld;
     const bool whole = Flush();
     const bool ended = m_pFile->Write(kEndTag);
     const bool closed = m_pFile->Close();
@@ -56,7 +59,9 @@ void CSwfWriter::SetBackgroundColor(std::uint32_t colour) {
 }
 
 void CSwfWriter::ShowFrame() {
+    m_heldFrom = m_frameStart;
     ShortTag(m_pending, SwfTagCode::ShowFrame, 0);
+    m_frameStart = m_pending.size();
     ++m_nFrameCount;
 }
 
@@ -85,11 +90,15 @@ void CSwfWriter::WriteSoundStreamHead(int samplesPerBlock) {
         .U16Le(kNoSamplesToSkip);
 }
 
-void CSwfWriter::WriteSoundStreamBlock(ByteView mp3, std::size_t sampleCount) {
-    LongTag(m_pending, SwfTagCode::SoundStreamBlock, 4 + mp3.size())
+void CSwfWriter::WriteSoundStreamBlock(ByteView mp3, std::size_t sampleCount, int seek) {
+    Bytes block;
+    LongTag(block, SwfTagCode::SoundStreamBlock, 4 + mp3.size())
         .U16Le(sampleCount)
-        .U16Le(kNoSamplesToSkip)
+        .U16Le(static_cast<std::uint16_t>(seek))
         .Append(mp3);
+    const std::size_t at = m_heldFrom == kNoneHeld ? m_pending.size() : m_heldFrom;
+    m_pending.insert(m_pending.begin() + static_cast<std::ptrdiff_t>(at), block.begin(), block.end());
+    if (m_heldFrom != kNoneHeld) m_frameStart += block.size();
 }
 
 void CSwfWriter::Write(ByteView tags) {
@@ -99,7 +108,7 @@ void CSwfWriter::Write(ByteView tags) {
 void CSwfWriter::WriteHeader(Bytes& out) const {
     CByteWriter writer(out);
     writer.Text(kSignature).U8(kVersion).U32Le(m_nFileLength);
-    writer.Append(m_frameRect.Encode()).U16Le(m_nFrameRate).U16Le(m_nFrameCount);
+    writer.Append(m_frameRect.Encode()).U16Le(m_nFrameRate).U16Le(m_nStoredFrames);
 }
 
 void CSwfWriter::WritePlaceObject2(const CSwfShapeTag& shape, bool move) {
@@ -109,13 +118,17 @@ void CSwfWriter::WritePlaceObject2(const CSwfShapeTag& shape, bool move) {
     out.Append(shape.Matrix().Encode());
 }
 
-bool CSwfWriter::StorePending() {
-    if (m_pending.empty()) return true;
-    const std::uint64_t length = m_pFile->Size() + m_pending.size() + sizeof kEndTag;
-    if (!m_pFile->Reserve(length) || !m_pFile->Write(m_pending)) return false;
+bool CSwfWriter::StorePending(std::size_t bytes) {
+    if (bytes == 0) return true;
+    const std::uint64_t length = m_pFile->Size() + bytes + sizeof kEndTag;
+    if (!m_pFile->Reserve(length) || !m_pFile->Write(ByteView(m_pending).first(bytes))) return false;
 
     m_nFileLength = static_cast<std::uint32_t>(length);
-    m_pending.clear();
-    WriteHeader(m_pending);
-    return m_pFile->WriteAt(0, m_pending);
+    m_nStoredFrames = m_nFrameCount - (m_heldFrom == kNoneHeld ? 0 : 1);
+    m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<std::ptrdiff_t>(bytes));
+    m_frameStart -= std::min(m_frameStart, bytes);
+    if (m_heldFrom != kNoneHeld) m_heldFrom -= bytes;
+    Bytes header;
+    WriteHeader(header);
+    return m_pFile->WriteAt(0, header);
 }

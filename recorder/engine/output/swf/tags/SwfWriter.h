@@ -37,20 +37,32 @@ public:
     void RemoveObject(int depth);
     /// Announces MP3 sound of 11025 Hz, 16 bits, mono.
     void WriteSoundStreamHead(int samplesPerBlock);
-    void WriteSoundStreamBlock(ByteView mp3, std::size_t sampleCount);
+    /// Into the frame shown last. Its sound comes in when the frame is over, and a movie plays a block
+    /// from the frame that holds it.
+    /// A player skips `seek` samples of the block, as the stream's first holds the coder's lead-in.
+    void WriteSoundStreamBlock(ByteView mp3, std::size_t sampleCount, int seek = 0);
     /// Tags that are complete already.
     void Write(ByteView tags);
 
 private:
     void WriteHeader(Bytes& out) const;
     void WritePlaceObject2(const CSwfShapeTag& shape, bool move);
-    bool StorePending();
+    bool StorePending(std::size_t bytes);
+
+    static constexpr std::size_t kNoneHeld = SIZE_MAX;
 
     std::unique_ptr<CFile> m_pFile;
     CSwfRect m_frameRect{0, 0, 0, 0};
     std::uint16_t m_nFrameRate = 0;
     std::uint16_t m_nFrameCount = 0;
+    /// The file's header counts these.
+    std::uint16_t m_nStoredFrames = 0;
     std::uint32_t m_nFileLength = 0;
+    /// What the file does not have yet: the frame shown last, which stays until the next is shown or the
+    /// movie ends, and what has come since.
     Bytes m_pending;
+    std::size_t m_heldFrom = kNoneHeld;
+    /// Where the frame that is being built begins.
+    std::size_t m_frameStart = 0;
     bool m_failed = false;
 };
