@@ -58,7 +58,8 @@ std::optional<CRecordingClock::Due> CRecordingClock::FramesDue(std::uint32_t now
     Due due{.framesWritten = m_nFramesWritten, .elapsedMs = static_cast<std::uint32_t>(elapsed)};
 
     if (PacedBySoundNow(elapsed)) {
-        due.frames = MulDiv(std::max<std::int64_t>(PacedMs(now), 0), m_nFps, 1000) + 1 > m_nFramesWritten ? 1 : 0;
+        due.frames =
+            MulDiv(std::max<std::int64_t>(PacedMs(now), 0), m_nFps, 1000) + 1 > m_nFramesWritten ? 1 : 0;
         return due;
     }
     // A picture is shown from the frame whose time is nearest to the moment it was grabbed. Frames that
@@ -75,7 +76,8 @@ std::chrono::milliseconds CRecordingClock::UntilNextFrame(std::uint32_t now) con
     if (PacedBySoundNow(Lead(now, m_dwClockBase))) {
         untilMs = (std::int64_t{m_nFramesWritten} - 1) * 1000 / m_nFps - PacedMs(now);
     } else {
-        untilMs = Lead(static_cast<std::uint32_t>(m_dwClockBase + std::int64_t{m_nFramesWritten} * 1000 / m_nFps), now);
+        untilMs = Lead(
+            static_cast<std::uint32_t>(m_dwClockBase + std::int64_t{m_nFramesWritten} * 1000 / m_nFps), now);
     }
     return std::chrono::milliseconds(std::clamp<std::int64_t>(untilMs, 0, period));
 }
@@ -86,9 +88,12 @@ bool CRecordingClock::PacedBySoundNow(std::int32_t elapsedMs) const {
 
 // The sound that is heard now, and so what a player brings with the picture grabbed now: the last buffer
 // came in a little after its end was heard, and the coding delays what follows. Half a frame more, as a
-// frame holds what changed before it was grabbed.
+// frame holds what changed before it was grabbed, but no more than a few hundredths: at a low frame rate
+// the frames would run ahead of the lesson.
 std::int64_t CRecordingClock::PacedMs(std::uint32_t now) const {
-    return std::int64_t{m_dwAudioMs} + Lead(now, m_lastHeardUntil) + m_codecDelayMs + 1000 / m_nFps / 2;
+    constexpr std::int32_t kMostAhead = 50;
+    return std::int64_t{m_dwAudioMs} + Lead(now, m_lastHeardUntil) + m_codecDelayMs +
+           std::min(1000 / m_nFps / 2, kMostAhead);
 }
 
 void CRecordingClock::CountFrames(int frames) {

@@ -54,8 +54,8 @@ StartResult CRecordingSession::Start(const RecordingPlan& plan, std::unique_ptr<
     m_ended = m_failed = false;
     m_nState = RecordingState::Recording;
     const int delaySamples = plan.soundCoding == SoundCoding::None ? m_output->SoundDelaySamples()
-                             : m_output->SkipsCodingDelay()         ? 0
-                                                                    : m_audioEnc.DelaySamples();
+                             : m_output->SkipsCodingDelay()        ? 0
+                                                                   : m_audioEnc.DelaySamples();
     m_clock.Start(Now(), plan.fps, plan.soundFormat.PcmByteRate(), plan.pacedBySound,
                   static_cast<std::uint32_t>(MulDiv(1000, delaySamples, plan.soundFormat.sampleRate)));
 
@@ -79,17 +79,18 @@ StartResult CRecordingSession::OpenParts(COutput& output) {
         !m_audioEnc.Open(m_plan.soundFormat, m_plan.soundCoding == SoundCoding::WholeFrames)) {
         return StartResult::SoundEncoderFailed;
     }
-    return ToStartResult(output.Open({.files = m_devices.files,
-                                      .cursor = m_cursorCapture,
-                                      .path = m_plan.path,
-                                      .width = m_grabber.Picture().width,
-                                      .height = m_grabber.Picture().height,
-                                      .depth = m_grabber.GetBitDepth(),
-                                      .fps = m_plan.fps,
-                                      .recordSound = m_plan.recordSound,
-                                      .soundFormat = m_plan.soundFormat,
-                                      .samplesPerBuffer = m_plan.samplesPerBuffer,
-                                      .codingDelaySamples = m_plan.recordSound ? m_audioEnc.DelaySamples() : 0}));
+    return ToStartResult(
+        output.Open({.files = m_devices.files,
+                     .cursor = m_cursorCapture,
+                     .path = m_plan.path,
+                     .width = m_grabber.Picture().width,
+                     .height = m_grabber.Picture().height,
+                     .depth = m_grabber.GetBitDepth(),
+                     .fps = m_plan.fps,
+                     .recordSound = m_plan.recordSound,
+                     .soundFormat = m_plan.soundFormat,
+                     .samplesPerBuffer = m_plan.samplesPerBuffer,
+                     .codingDelaySamples = m_plan.recordSound ? m_audioEnc.DelaySamples() : 0}));
 }
 
 void CRecordingSession::Pause() {

@@ -219,9 +219,12 @@ TEST_P(Sync, KeepsEachBeepWithItsFlash) {
     }
     if (!std::ranges::is_sorted(order)) faults.push_back("the flashes are out of order");
     constexpr double kLengthSlack = 0.5;
-    if (std::abs(timeline.pictureSeconds - wallSeconds) > kLengthSlack + 1.0 / c.fps)
+    // A SWF's sound plays from the frames that hold it, so it comes out as long as they do; and a block of
+    // sound that comes in before the next frame is due brings a frame of its own.
+    const bool soundInFrames = c.format == kSwfOwnCodec || c.format == kSwfPictures;
+    if (std::abs(timeline.pictureSeconds - wallSeconds) > kLengthSlack + (soundInFrames ? 2.0 : 1.0) / c.fps)
         faults.push_back("the picture is not as long as the recording");
-    if (std::abs(timeline.SoundSeconds() - wallSeconds) > kLengthSlack)
+    if (std::abs(timeline.SoundSeconds() - wallSeconds) > kLengthSlack + (soundInFrames ? 1.0 / c.fps : 0))
         faults.push_back("the sound is not as long as the recording");
     std::string list;
     for (const std::string& fault : faults) list += fault + "\n";
