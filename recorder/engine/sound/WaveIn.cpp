@@ -1,8 +1,6 @@
 #include "recorder/engine/sound/WaveIn.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <utility>
 
 bool CWaveIn::Open(std::function<void()> announce, int samplesPerBuffer, int sampleRate,
@@ -91,7 +89,6 @@ void CWaveIn::Append(const std::int16_t* run, std::size_t count, double heardAt)
         if (m_filling.samples.size() < m_samplesPerBuffer) return;
 
         m_filling.heardUntil = m_firstAt + static_cast<std::uint32_t>(std::lround(heardAt));
-        if (std::getenv("DBG_WAVEIN"))
             fprintf(stderr, "buffer until %.0f silent %d at %d\n", heardAt, m_filling.silent,
                     static_cast<std::int32_t>(m_clock.GetTickCount() - m_firstAt));
         m_full.push_back(std::move(m_filling));
