@@ -1,7 +1,6 @@
 #include "recorder/engine/RecordingClock.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 
 #include "shared/Arithmetic.h"
@@ -123,9 +122,6 @@ CRecordingClock::SoundSpan CRecordingClock::CountSound(std::size_t pcmBytes, std
     m_dwAudioMs = static_cast<std::uint32_t>(MulDiv(1000, m_dwPcmBytes, m_pcmByteRate));
     // Where the picture's clock puts the moment at which this buffer's end was heard.
     const std::uint32_t soundAt = m_dwClockBase + m_soundOffsetMs + m_dwAudioMs;
-    if (std::getenv("DBG_WAVEIN"))
-        fprintf(stderr, "count until %u lead %d audio %u\n", heardUntil - m_dwClockBase,
-                Lead(heardUntil, soundAt), m_dwAudioMs);
     if (std::abs(Lead(heardUntil, soundAt)) > kLargestLeadMs) m_dwClockBase += heardUntil - soundAt;
     m_lastHeardUntil = heardUntil;
     return {startMs, m_dwAudioMs};

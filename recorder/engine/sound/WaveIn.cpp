@@ -89,8 +89,6 @@ void CWaveIn::Append(const std::int16_t* run, std::size_t count, double heardAt)
         if (m_filling.samples.size() < m_samplesPerBuffer) return;
 
         m_filling.heardUntil = m_firstAt + static_cast<std::uint32_t>(std::lround(heardAt));
-            fprintf(stderr, "buffer until %.0f silent %d at %d\n", heardAt, m_filling.silent,
-                    static_cast<std::int32_t>(m_clock.GetTickCount() - m_firstAt));
         m_full.push_back(std::move(m_filling));
         ++m_unannounced;
         AddBuffer();

@@ -106,7 +106,7 @@ TEST(SwfCodecOutput, CarriesThePlayerAndOneStripForEachChangedFrame) {
         {DefineBitsLossless2, DefineShape3, PlaceObject2},  // The cursor.
         {DefineShape3, PlaceObject2},                       // The key-frame marker.
         {DefineBitsLossless, DefineShape3, PlaceObject2, DefineBitsJpeg2, DefineShape3, PlaceObject2},
-        {ShowFrame, SoundStreamHead2},
+        {SoundStreamHead2, ShowFrame},
         {ShowFrame},
         {ShowFrame},
         {PlaceObject2, ShowFrame},
@@ -180,7 +180,8 @@ TEST_P(SwfVariant, SoundLastsAsLongAsTheFramesAtAnySpeedOfItsClock) {
 
     EXPECT_EQ(Probe(recording.request.path, "stream=codec_name", "a:0"), "mp3");
     const Sound sound = DecodeSound(recording.request.path);
-    EXPECT_NEAR(static_cast<double>(sound.size()) / kSoundRate, movie.frameCount / 10.0, 0.4);
+    // The clock's leaps each cost a block's worth, as the sound heard meanwhile is laid anew.
+    EXPECT_NEAR(static_cast<double>(sound.size()) / kSoundRate, movie.frameCount / 10.0, 0.5);
 }
 
 TEST_P(SwfVariant, AFullDiskEndsTheRecordingAfterItsLastWholeFrame) {

@@ -21,7 +21,7 @@ constexpr int kQualityStep = 5;
 }  // namespace
 
 OpenResult CSwfOutput::Open(const OutputSetup& setup) {
-    if (!m_swf.Open(setup.files, setup.path, setup.width, setup.height, setup.fps)) {
+    if (!m_swf.Open(setup.files, setup.path, setup.width, setup.height, setup.fps, setup.recordSound)) {
         return OpenResult::FileFailed;
     }
     m_cursor = &setup.cursor;

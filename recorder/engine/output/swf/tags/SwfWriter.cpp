@@ -20,7 +20,8 @@ constexpr int kNoSamplesToSkip = 0;
 
 }  // namespace
 
-bool CSwfWriter::Open(CFileSystem& files, const std::filesystem::path& path, int width, int height, int fps) {
+bool CSwfWriter::Open(CFileSystem& files, const std::filesystem::path& path, int width, int height, int fps,
+                      bool holdLastFrame) {
     if (m_pFile) return false;
     m_pFile = files.Create(path);
     if (!m_pFile) return false;
@@ -32,6 +33,7 @@ bool CSwfWriter::Open(CFileSystem& files, const std::filesystem::path& path, int
     m_pending.clear();
     m_frameStart = 0;
     m_heldFrom = kNoneHeld;
+    m_holdLastFrame = holdLastFrame;
     WriteHeader(m_pending);
     ShortTag(m_pending, SwfTagCode::FileAttributes, 4).U32Le(kActionScript3);
     if (!Flush()) m_pFile.reset();
@@ -59,7 +61,7 @@ void CSwfWriter::SetBackgroundColor(std::uint32_t colour) {
 }
 
 void CSwfWriter::ShowFrame() {
-    m_heldFrom = m_frameStart;
+    if (m_holdLastFrame) m_heldFrom = m_frameStart;
     ShortTag(m_pending, SwfTagCode::ShowFrame, 0);
     m_frameStart = m_pending.size();
     ++m_nFrameCount;

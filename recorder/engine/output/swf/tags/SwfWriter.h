@@ -14,8 +14,10 @@ public:
     static constexpr int kMaxFrames = 0xFFFF;
 
     /// False when a movie is open already or the file cannot be made.
+    /// With `holdLastFrame`, the frame shown last stays out of the file until the next is shown, so that
+    /// the sound heard in its time can still go into it.
     [[nodiscard]] bool Open(CFileSystem& files, const std::filesystem::path& path, int width, int height,
-                            int fps);
+                            int fps, bool holdLastFrame = false);
     /// Once it has failed it stores nothing more, since later tags build on the lost ones.
     [[nodiscard]] bool Flush();
     /// Ends the movie, also on a full disk. False when any of its tags was lost.
@@ -61,6 +63,7 @@ private:
     /// What the file does not have yet: the frame shown last, which stays until the next is shown or the
     /// movie ends, and what has come since.
     Bytes m_pending;
+    bool m_holdLastFrame = false;
     std::size_t m_heldFrom = kNoneHeld;
     /// Where the frame that is being built begins.
     std::size_t m_frameStart = 0;
