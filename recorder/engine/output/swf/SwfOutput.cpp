@@ -1,5 +1,6 @@
 #include "recorder/engine/output/swf/SwfOutput.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "recorder/engine/capture/CursorCapture.h"
@@ -41,8 +42,10 @@ WriteResult CSwfOutput::WriteFrame(const FrameTick& tick) {
 
     const std::scoped_lock lock(m_cs);
     if (IsFull()) return {WriteStatus::Full};
-    WriteSwfFrame(tick, cursorMoved);
-    return {.status = Flush(), .bytesSinceKey = static_cast<std::uint32_t>(bytes)};
+    const int shown = WriteSwfFrame(tick, cursorMoved);
+    return {.status = Flush(),
+            .bytesSinceKey = static_cast<std::uint32_t>(bytes),
+            .framesAdded = shown - tick.frames};
 }
 
 WriteResult CSwfOutput::WriteSound(const SoundBlock& sound) {
@@ -79,7 +82,7 @@ void CSwfOutput::PlaceCursor() {
                                          SwfFillType::Clipped);
 }
 
-void CSwfOutput::WriteSwfFrame(const FrameTick& tick, bool cursorMoved) {
+int CSwfOutput::WriteSwfFrame(const FrameTick& tick, bool cursorMoved) {
     if (tick.keyFrame) m_stage.Clear();
     PlaceFrame(tick, m_swf.FrameCount(), m_stage);
     if (cursorMoved && m_pCursorShape) {
@@ -91,9 +94,13 @@ void CSwfOutput::WriteSwfFrame(const FrameTick& tick, bool cursorMoved) {
     if (m_samplesToAnnounce) m_swf.WriteSoundStreamHead(*m_samplesToAnnounce);
     m_samplesToAnnounce.reset();
 
-    const int frames = std::min(tick.frames, CSwfWriter::kMaxFrames - m_swf.FrameCount());
+    // A block of sound that came in since this tick was due may have shown a frame already; the picture
+    // then waits for the next frame rather than push every later one back.
+    const int owed = tick.framesWritten + tick.frames - m_swf.FrameCount();
+    const int frames = std::clamp(owed, 0, CSwfWriter::kMaxFrames - m_swf.FrameCount());
     for (int i = 0; i < frames; ++i) m_swf.ShowFrame();
     m_nSwfFramesShown += frames;
+    return frames;
 }
 
 bool CSwfOutput::IsFull() const {

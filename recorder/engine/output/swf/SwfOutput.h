@@ -30,7 +30,8 @@ protected:
 
 private:
     void PlaceCursor();
-    void WriteSwfFrame(const FrameTick& tick, bool cursorMoved);
+    /// Returns the frames shown.
+    int WriteSwfFrame(const FrameTick& tick, bool cursorMoved);
     bool IsFull() const;
     WriteStatus Flush();
 
