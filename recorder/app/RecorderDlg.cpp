@@ -166,8 +166,11 @@ void CRecorderDlg::HideForRecording() {
     hide();
     QElapsedTimer waited;
     waited.start();
-    while (waited.elapsed() < kLongestWait.count() &&
-           ours.Intersected(m_host.windows.WindowAt(centre)) == m_host.windows.WindowAt(centre)) {
+    const auto stillOurs = [&] {
+        const Rect under = m_host.windows.WindowAt(centre);
+        return ours.Intersected(under) == under;
+    };
+    while (waited.elapsed() < kLongestWait.count() && stillOurs()) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         std::this_thread::sleep_for(kPoll);
     }

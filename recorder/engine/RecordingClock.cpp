@@ -23,9 +23,6 @@ std::int32_t Lead(std::uint32_t videoMs, std::uint32_t soundMs) {
 void CRecordingClock::Start(std::uint32_t now, int fps, int pcmByteRate, bool pacedBySound,
                             std::uint32_t soundDelayMs) {
     const std::lock_guard lock(m_cs);
-    // A frame holds what changed in the frame's time before it was grabbed, half a frame earlier on the
-    // whole. Its sound is taken from as much earlier, so that either may lead by half a frame at most.
-    m_soundOffsetMs = static_cast<std::int32_t>(soundDelayMs) - 1000 / fps / 2;
     m_codecDelayMs = static_cast<std::int32_t>(soundDelayMs);
     m_lastHeardUntil = now;
     m_nFps = fps;
@@ -92,7 +89,13 @@ bool CRecordingClock::PacedBySoundNow(std::int32_t elapsedMs) const {
 std::int64_t CRecordingClock::PacedMs(std::uint32_t now) const {
     constexpr std::int32_t kMostAhead = 50;
     return std::int64_t{m_dwAudioMs} + Lead(now, m_lastHeardUntil) + m_codecDelayMs +
-           std::min(1000 / m_nFps / 2, kMostAhead);
+           std::min(HalfFrameMs(), kMostAhead);
+}
+
+// A frame holds what changed in the frame's time before it was grabbed, half a frame earlier on the
+// whole. Its sound is taken from as much earlier, so that either may lead by half a frame at most.
+std::int32_t CRecordingClock::SoundOffsetMs() const {
+    return m_codecDelayMs - HalfFrameMs();
 }
 
 void CRecordingClock::CountFrames(int frames) {
@@ -112,7 +115,7 @@ std::uint32_t CRecordingClock::SoundMs() const {
 
 std::uint32_t CRecordingClock::SoundStartsAt() const {
     const std::lock_guard lock(m_cs);
-    return m_dwClockBase + m_soundOffsetMs;
+    return m_dwClockBase + SoundOffsetMs();
 }
 
 CRecordingClock::SoundSpan CRecordingClock::CountSound(std::size_t pcmBytes, std::uint32_t heardUntil) {
@@ -121,7 +124,7 @@ CRecordingClock::SoundSpan CRecordingClock::CountSound(std::size_t pcmBytes, std
     m_dwPcmBytes += static_cast<std::int64_t>(pcmBytes);
     m_dwAudioMs = static_cast<std::uint32_t>(MulDiv(1000, m_dwPcmBytes, m_pcmByteRate));
     // Where the picture's clock puts the moment at which this buffer's end was heard.
-    const std::uint32_t soundAt = m_dwClockBase + m_soundOffsetMs + m_dwAudioMs;
+    const std::uint32_t soundAt = m_dwClockBase + SoundOffsetMs() + m_dwAudioMs;
     if (std::abs(Lead(heardUntil, soundAt)) > kLargestLeadMs) m_dwClockBase += heardUntil - soundAt;
     m_lastHeardUntil = heardUntil;
     return {startMs, m_dwAudioMs};

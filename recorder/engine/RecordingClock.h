@@ -42,16 +42,18 @@ public:
     SoundSpan CountSound(std::size_t pcmBytes, std::uint32_t heardUntil);
 
 private:
-    // These two want the lock held.
+    // These want the lock held.
     bool PacedBySoundNow(std::int32_t elapsedMs) const;
     std::int64_t PacedMs(std::uint32_t now) const;
+    /// How long after the start a player brings the first sample of sound, less half a frame.
+    std::int32_t SoundOffsetMs() const;
+    std::int32_t HalfFrameMs() const { return 1000 / m_nFps / 2; }
 
     mutable std::mutex m_cs;  // Guards every member.
     int m_nFps = 1;
     int m_pcmByteRate = 1;
     bool m_pacedBySound = false;
-    /// How long after the start a player brings the first sample of sound, less half a frame.
-    std::int32_t m_soundOffsetMs = 0;
+    /// What the sound's coding delays it by.
     std::int32_t m_codecDelayMs = 0;
     /// When the end of the last buffer of sound was heard.
     std::uint32_t m_lastHeardUntil = 0;

@@ -53,9 +53,7 @@ StartResult CRecordingSession::Start(const RecordingPlan& plan, std::unique_ptr<
     m_nCapturedFrames = 0;
     m_ended = m_failed = false;
     m_nState = RecordingState::Recording;
-    const int delaySamples = plan.soundCoding == SoundCoding::None ? m_output->SoundDelaySamples()
-                             : m_output->SkipsCodingDelay()        ? 0
-                                                                   : m_audioEnc.DelaySamples();
+    const int delaySamples = m_output->SkipsCodingDelay() ? 0 : CodingDelaySamples();
     m_clock.Start(Now(), plan.fps, plan.soundFormat.PcmByteRate(), plan.pacedBySound,
                   static_cast<std::uint32_t>(MulDiv(1000, delaySamples, plan.soundFormat.sampleRate)));
 
@@ -79,18 +77,23 @@ StartResult CRecordingSession::OpenParts(COutput& output) {
         !m_audioEnc.Open(m_plan.soundFormat, m_plan.soundCoding == SoundCoding::WholeFrames)) {
         return StartResult::SoundEncoderFailed;
     }
-    return ToStartResult(
-        output.Open({.files = m_devices.files,
-                     .cursor = m_cursorCapture,
-                     .path = m_plan.path,
-                     .width = m_grabber.Picture().width,
-                     .height = m_grabber.Picture().height,
-                     .depth = m_grabber.GetBitDepth(),
-                     .fps = m_plan.fps,
-                     .recordSound = m_plan.recordSound,
-                     .soundFormat = m_plan.soundFormat,
-                     .samplesPerBuffer = m_plan.samplesPerBuffer,
-                     .codingDelaySamples = m_plan.recordSound ? m_audioEnc.DelaySamples() : 0}));
+    return ToStartResult(output.Open({.files = m_devices.files,
+                                      .cursor = m_cursorCapture,
+                                      .path = m_plan.path,
+                                      .width = m_grabber.Picture().width,
+                                      .height = m_grabber.Picture().height,
+                                      .depth = m_grabber.GetBitDepth(),
+                                      .fps = m_plan.fps,
+                                      .recordSound = m_plan.recordSound,
+                                      .soundFormat = m_plan.soundFormat,
+                                      .samplesPerBuffer = m_plan.samplesPerBuffer,
+                                      .codingDelaySamples = CodingDelaySamples()}));
+}
+
+// What the sound's coder puts before the first sample, where this recording codes its sound.
+int CRecordingSession::CodingDelaySamples() const {
+    const bool coded = m_plan.recordSound && m_plan.soundCoding != SoundCoding::None;
+    return coded ? m_audioEnc.DelaySamples() : 0;
 }
 
 void CRecordingSession::Pause() {

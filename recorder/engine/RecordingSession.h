@@ -69,6 +69,7 @@ public:
 
 private:
     StartResult OpenParts(COutput& output);
+    int CodingDelaySamples() const;
     std::chrono::milliseconds OnTimer();
     void Tick();
     bool WriteFrame(const FrameTick& tick);

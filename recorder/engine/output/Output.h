@@ -91,9 +91,6 @@ public:
     virtual ~COutput() = default;
 
     [[nodiscard]] virtual OpenResult Open(const OutputSetup& setup) = 0;
-    /// How many samples of silence a player of the file hears before the first sample of sound that
-    /// the output was given, where it codes the sound itself.
-    virtual int SoundDelaySamples() const { return 0; }
     /// Whether the file tells a player to skip what the sound coder put first.
     virtual bool SkipsCodingDelay() const { return false; }
     /// Whether frames carry the video clock's time rather than their number.

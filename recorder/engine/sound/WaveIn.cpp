@@ -40,12 +40,8 @@ void CWaveIn::Drain(std::uint32_t until, bool wait) {
     if (!m_stream) return;
     const double untilMs = static_cast<std::int32_t>(until - m_firstAt);
     m_arrived.wait_for(lock, kLongestWait, [&] { return !wait || m_hearing.PlacedUntilMs() >= untilMs; });
-    m_hearing.Flush(
-        [this](const std::int16_t* run, std::size_t count, double heardAt) { Append(run, count, heardAt); });
-    if (m_filling.samples.empty()) return;
-    m_filling.heardUntil = m_firstAt + static_cast<std::uint32_t>(std::lround(m_hearing.PlacedUntilMs()));
-    m_full.push_back(std::move(m_filling));
-    AddBuffer();
+    m_hearing.Flush(m_append);
+    if (!m_filling.samples.empty()) PassFilling(m_hearing.PlacedUntilMs());
 }
 
 std::optional<CWaveIn::Buffer> CWaveIn::TakeBuffer() {
@@ -64,13 +60,12 @@ void CWaveIn::ReturnBuffer(Buffer buffer) {
 void CWaveIn::Receive(std::span<const std::int16_t> samples) {
     std::unique_lock lock(m_mutex);
     const double arrivedAt = static_cast<std::int32_t>(m_clock.GetTickCount() - m_firstAt);
-    m_hearing.Add(
-        samples, arrivedAt, !m_paused,
-        [this](const std::int16_t* run, std::size_t count, double heardAt) { Append(run, count, heardAt); });
-    const int full = std::exchange(m_unannounced, 0);
+    const std::size_t before = m_full.size();
+    m_hearing.Add(samples, arrivedAt, !m_paused, m_append);
+    const std::size_t full = m_full.size() - before;
     lock.unlock();
     m_arrived.notify_all();
-    for (int i = 0; i < full; ++i) m_announce();
+    for (std::size_t i = 0; i < full; ++i) m_announce();
 }
 
 // Silence when `run` is null.
@@ -87,12 +82,14 @@ void CWaveIn::Append(const std::int16_t* run, std::size_t count, double heardAt)
         count -= piece;
         heardAt += static_cast<double>(piece) * 1000 / m_sampleRate;
         if (m_filling.samples.size() < m_samplesPerBuffer) return;
-
-        m_filling.heardUntil = m_firstAt + static_cast<std::uint32_t>(std::lround(heardAt));
-        m_full.push_back(std::move(m_filling));
-        ++m_unannounced;
-        AddBuffer();
+        PassFilling(heardAt);
     }
+}
+
+void CWaveIn::PassFilling(double heardUntil) {
+    m_filling.heardUntil = m_firstAt + static_cast<std::uint32_t>(std::lround(heardUntil));
+    m_full.push_back(std::move(m_filling));
+    AddBuffer();
 }
 
 // Two or three buffers circulate. While the UI thread is held up more are made, rather than sound lost.

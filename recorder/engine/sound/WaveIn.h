@@ -29,6 +29,8 @@ public:
     };
 
     CWaveIn(CSoundSystem& sound, const CClock& clock) : m_sound(sound), m_clock(clock) {}
+    CWaveIn(const CWaveIn&) = delete;
+    CWaveIn& operator=(const CWaveIn&) = delete;
 
     /// `announce` is called on the sound system's thread for every buffer that is full. The first
     /// sample of the first buffer is the one heard at `firstAt`.
@@ -49,6 +51,8 @@ public:
 private:
     void Receive(std::span<const std::int16_t> samples);
     void Append(const std::int16_t* run, std::size_t count, double heardAt);
+    /// The buffer being filled is done with.
+    void PassFilling(double heardUntil);
     void AddBuffer();
 
     CSoundSystem& m_sound;
@@ -63,8 +67,9 @@ private:
     bool m_paused = false;
     std::uint32_t m_pausedAt = 0;
     CHearingClock m_hearing;
-    /// Full buffers that the UI thread has not been told of yet.
-    int m_unannounced = 0;
+    const CHearingClock::Sink m_append = [this](const std::int16_t* run, std::size_t count, double heardAt) {
+        Append(run, count, heardAt);
+    };
     Buffer m_filling;
     std::deque<Buffer> m_full;
     std::vector<Buffer> m_spare;
