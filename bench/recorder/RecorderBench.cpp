@@ -28,12 +28,15 @@ struct Row {
     /// The largest share of the peer's CPU time that we allow ourselves; 0 where only the frame rate counts.
     double target;
     int fps = 10;
+    /// Both record the test desktop's microphone too; Orvex's SWF then takes its pace from the sound.
+    bool sound = false;
 };
 
 const Row kRows[] = {
     {"AVI", kAviOwnCodec, "still", kUltrafast, 0.05},
     {"AVI", kAviOwnCodec, "typing", kUltrafast, 0.10},
     {"AVI", kAviOwnCodec, "slides", kUltrafast, 0.25},
+    {"AVI with sound", kAviOwnCodec, "typing", kUltrafast, 0.10, 10, true},
     {"AVI", kAviOwnCodec, "scrolling", kVeryfast, 0.75},
     {"AVI", kAviOwnCodec, "video", kVeryfast, 0.75},
     {"MP4", kMp4H264, "still", kVeryfast, 1},
@@ -46,6 +49,8 @@ const Row kRows[] = {
     {"FLV Screen Video", kFlvScreenVideo, "typing", kFlashSv, 0.25},
     {"SWF own codec", kSwfOwnCodec, "typing", kUltrafast, 0.25},
     {"SWF pictures", kSwfPictures, "typing", kUltrafast, 0},
+    {"SWF own codec with sound", kSwfOwnCodec, "typing", kUltrafast, 0.25, 10, true},
+    {"SWF pictures with sound", kSwfPictures, "typing", kUltrafast, 0, 10, true},
     {"WMV video", kWmvVideo, "still", kUltrafast, 0},
     {"WMV video", kWmvVideo, "typing", kUltrafast, 0},
     {"WMV video", kWmvVideo, "video", kVeryfast, 0, 15},
@@ -59,6 +64,10 @@ Command PeerCommand(const Row& row, const std::filesystem::path& file) {
                        "-f",         "x11grab",
                        "-framerate", std::to_string(row.fps),
                        "-i",         std::getenv("DISPLAY")};
+    if (row.sound) {
+        for (const char* part : {"-f", "pulse", "-i", "default", "-c:a", "libmp3lame", "-ar", "11025"})
+            command.push_back(part);
+    }
     command.insert(command.end(), row.peer.codec.begin(), row.peer.codec.end());
     command.push_back(file);
     return command;
@@ -67,7 +76,7 @@ Command PeerCommand(const Row& row, const std::filesystem::path& file) {
 bool Measure(const Row& row, std::chrono::seconds time) {
     constexpr auto kWarmUp = 3s;
     CRecorderDriver orvex(row.formatIndex);
-    orvex.Profile().WriteProfileInt("Ravlin", "a", 0);
+    orvex.Profile().WriteProfileInt("Ravlin", "a", row.sound ? 1 : 0);
     orvex.Profile().WriteProfileInt("screen", "fps", row.fps);
     if (!orvex.Launch()) return false;
     const CTempDir dir;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 #include "shared/Arithmetic.h"
 
@@ -30,6 +31,7 @@ void CRecordingClock::Start(std::uint32_t now, int fps, int pcmByteRate, bool pa
     m_pacedBySound = pacedBySound;
     m_dwClockBase = now;
     m_nFramesWritten = 0;
+    m_nNextPacedFrame = 0;
     m_dwPcmBytes = 0;
     m_dwAudioMs = 0;
 }
@@ -54,8 +56,9 @@ std::optional<CRecordingClock::Due> CRecordingClock::FramesDue(std::uint32_t now
     Due due{.framesWritten = m_nFramesWritten, .elapsedMs = static_cast<std::uint32_t>(elapsed)};
 
     if (PacedBySoundNow(elapsed)) {
-        due.frames =
-            MulDiv(std::max<std::int64_t>(PacedMs(now), 0), m_nFps, 1000) + 1 > m_nFramesWritten ? 1 : 0;
+        // A tick that comes before its frame still grabs the picture, for the next frame to show.
+        due.pacedFrame = PacedFrame(now);
+        due.frames = std::max(due.pacedFrame + 1 - m_nNextPacedFrame, 0);
         return due;
     }
     // A picture is shown from the frame whose time is nearest to the moment it was grabbed. Frames that
@@ -70,7 +73,7 @@ std::chrono::milliseconds CRecordingClock::UntilNextFrame(std::uint32_t now) con
     const std::int32_t period = 1000 / m_nFps;
     std::int64_t untilMs = 0;
     if (PacedBySoundNow(Lead(now, m_dwClockBase))) {
-        untilMs = (std::int64_t{m_nFramesWritten} - 1) * 1000 / m_nFps - PacedMs(now);
+        untilMs = PacedDueMs(m_nNextPacedFrame) - PacedMs(now);
     } else {
         untilMs = Lead(
             static_cast<std::uint32_t>(m_dwClockBase + std::int64_t{m_nFramesWritten} * 1000 / m_nFps), now);
@@ -82,14 +85,25 @@ bool CRecordingClock::PacedBySoundNow(std::int32_t elapsedMs) const {
     return m_pacedBySound && m_dwAudioMs != 0 && Lead(elapsedMs, m_dwAudioMs) < kSoundGoneMs;
 }
 
-// The sound that is heard now, and so what a player brings with the picture grabbed now: the last buffer
-// came in a little after its end was heard, and the coding delays what follows. Half a frame more, as a
-// frame holds what changed before it was grabbed, but no more than a few hundredths: at a low frame rate
-// the frames would run ahead of the lesson.
+// Where sound sets the pace, frame n's picture is grabbed when the sound heard has reached the middle of
+// the frame's time by the sound's clock, n - 1/2 frames. A block of sound goes into the frame whose picture
+// was grabbed while its middle was heard, so that picture and sound meet within half a frame, and no
+// picture comes close to a block's edge where a little drift would move it to the next. A tick that comes
+// before its frame's time would grab a picture for no frame.
+std::int64_t CRecordingClock::PacedDueMs(std::int64_t frame) const {
+    const std::int64_t halfFrames = 2 * frame - 1;
+    return halfFrames <= 0 ? std::numeric_limits<std::int64_t>::min()
+                           : (halfFrames * 1000 + 2 * m_nFps - 1) / (2 * m_nFps);
+}
+
+int CRecordingClock::PacedFrame(std::uint32_t now) const {
+    return static_cast<int>(MulDiv(std::max<std::int64_t>(PacedMs(now), 0), m_nFps, 1000));
+}
+
+// The sound that is heard now: the last buffer came in a little after its end was heard. The coder's
+// delay does not count, as a movie skips it.
 std::int64_t CRecordingClock::PacedMs(std::uint32_t now) const {
-    constexpr std::int32_t kMostAhead = 50;
-    return std::int64_t{m_dwAudioMs} + Lead(now, m_lastHeardUntil) + m_codecDelayMs +
-           std::min(HalfFrameMs(), kMostAhead);
+    return std::int64_t{m_dwAudioMs} + Lead(now, m_lastHeardUntil);
 }
 
 // A frame holds what changed in the frame's time before it was grabbed, half a frame earlier on the
@@ -101,6 +115,13 @@ std::int32_t CRecordingClock::SoundOffsetMs() const {
 void CRecordingClock::CountFrames(int frames) {
     const std::lock_guard lock(m_cs);
     m_nFramesWritten += frames;
+}
+
+// Until sound sets the pace, its frames are those written.
+void CRecordingClock::CountPicture(int pacedFrame) {
+    const std::lock_guard lock(m_cs);
+    const int next = pacedFrame >= 0 ? pacedFrame + 1 : static_cast<int>(m_nFramesWritten);
+    m_nNextPacedFrame = std::max(m_nNextPacedFrame, next);
 }
 
 std::uint32_t CRecordingClock::FramesWritten() const {
@@ -127,5 +148,7 @@ CRecordingClock::SoundSpan CRecordingClock::CountSound(std::size_t pcmBytes, std
     const std::uint32_t soundAt = m_dwClockBase + SoundOffsetMs() + m_dwAudioMs;
     if (std::abs(Lead(heardUntil, soundAt)) > kLargestLeadMs) m_dwClockBase += heardUntil - soundAt;
     m_lastHeardUntil = heardUntil;
-    return {startMs, m_dwAudioMs};
+    const std::int64_t middleMs = (std::int64_t{startMs} + m_dwAudioMs) / 2;
+    return {
+        .startMs = startMs, .endMs = m_dwAudioMs, .frame = static_cast<int>(middleMs * m_nFps / 1000 + 1)};
 }

@@ -13,6 +13,8 @@ public:
         int frames = 0;
         std::uint32_t framesWritten = 0;
         std::uint32_t elapsedMs = 0;
+        /// Where sound sets the pace: the frame of this moment by the sound's clock; else negative.
+        int pacedFrame = -1;
     };
 
     /// A player hears the sound `soundDelayMs` after the time of its first sample: what its coding adds.
@@ -27,6 +29,9 @@ public:
     /// Nothing when a tick has no work. Where sound sets the pace, a tick always has, if for no frame.
     std::optional<Due> FramesDue(std::uint32_t now) const;
     void CountFrames(int frames);
+    /// After a tick's frames are counted: where sound sets the pace, the picture of this frame has been
+    /// written. `pacedFrame` is negative elsewhere.
+    void CountPicture(int pacedFrame);
     /// How long until the next frame is due, so that it is grabbed right at its time.
     std::chrono::milliseconds UntilNextFrame(std::uint32_t now) const;
     std::uint32_t FramesWritten() const;
@@ -38,6 +43,8 @@ public:
     struct SoundSpan {
         std::uint32_t startMs = 0;
         std::uint32_t endMs = 0;
+        /// Where sound sets the pace: the frame whose picture is grabbed while its middle is heard.
+        int frame = 0;
     };
     SoundSpan CountSound(std::size_t pcmBytes, std::uint32_t heardUntil);
 
@@ -45,6 +52,9 @@ private:
     // These want the lock held.
     bool PacedBySoundNow(std::int32_t elapsedMs) const;
     std::int64_t PacedMs(std::uint32_t now) const;
+    /// The paced time from which a frame is due.
+    std::int64_t PacedDueMs(std::int64_t frame) const;
+    int PacedFrame(std::uint32_t now) const;
     /// How long after the start a player brings the first sample of sound, less half a frame.
     std::int32_t SoundOffsetMs() const;
     std::int32_t HalfFrameMs() const { return 1000 / m_nFps / 2; }
@@ -61,6 +71,9 @@ private:
     std::uint32_t m_dwClockBase = 0;
     std::uint32_t m_pausedAt = 0;
     std::uint32_t m_nFramesWritten = 0;
+    /// Where sound sets the pace, the frame whose picture comes next. The frames that the sound shows
+    /// count in m_nFramesWritten, but still want their pictures.
+    int m_nNextPacedFrame = 0;
     std::int64_t m_dwPcmBytes = 0;
     std::uint32_t m_dwAudioMs = 0;
 };

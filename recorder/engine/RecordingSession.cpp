@@ -145,10 +145,11 @@ void CRecordingSession::Tick() {
                    .keyFrame = m_keyFrames.NextIsKey(due->frames, m_output->WantsKeyFrame()),
                    .frames = std::min(due->frames, kMostFramesInATick),
                    .framesWritten = due->framesWritten,
-                   .elapsedMs = due->elapsedMs};
+                   .elapsedMs = due->elapsedMs,
+                   .pacedFrame = due->pacedFrame};
     // The picture was grabbed now, so it is shown from the last of the frames that are due. Those before
     // it show the picture before.
-    if (tick.frames > 1 && tick.framesWritten > 0 && !m_output->TimesFramesByClock()) {
+    if (tick.frames > 1 && tick.framesWritten > 0 && tick.pacedFrame < 0 && !m_output->TimesFramesByClock()) {
         m_noChanges.assign(tick.tiles.size(), TileRect{});
         FrameTick repeat = tick;
         repeat.changed = m_noChanges;
@@ -164,7 +165,10 @@ void CRecordingSession::Tick() {
 bool CRecordingSession::WriteFrame(const FrameTick& tick) {
     const WriteResult result = m_output->WriteFrame(tick);
     m_keyFrames.CountBytes(result.bytesSinceKey);
-    if (result.status == WriteStatus::Written) m_clock.CountFrames(tick.frames);
+    if (result.status == WriteStatus::Written) {
+        m_clock.CountFrames(tick.frames);
+        m_clock.CountPicture(tick.pacedFrame);
+    }
     Account(result);
     return result.status == WriteStatus::Written;
 }
@@ -187,16 +191,24 @@ std::optional<int> CRecordingSession::OnWaveInData() {
 void CRecordingSession::WriteSound(const CWaveIn::Buffer& buffer) {
     const std::span<const std::int16_t> pcm = buffer.samples;
     // Where sound sets the pace every block brings a frame with it, and the frames of a time in which
-    // nothing was heard are written already.
+    // nothing was heard are written already: they go without sound.
     if (buffer.silent && m_plan.pacedBySound) {
-        m_clock.CountSound(pcm.size_bytes(), buffer.heardUntil);
+        const CRecordingClock::SoundSpan span = m_clock.CountSound(pcm.size_bytes(), buffer.heardUntil);
+        Account(m_output->WriteSound({.pcm = pcm,
+                                      .startMs = span.startMs,
+                                      .endMs = span.endMs,
+                                      .unheard = true,
+                                      .frame = span.frame}));
         return;
     }
     m_audioOut.clear();
     if (m_plan.soundCoding != SoundCoding::None) m_audioEnc.Encode(pcm, m_audioOut);
     const CRecordingClock::SoundSpan span = m_clock.CountSound(pcm.size_bytes(), buffer.heardUntil);
-    Account(m_output->WriteSound(
-        {.pcm = pcm, .coded = m_audioOut, .startMs = span.startMs, .endMs = span.endMs}));
+    Account(m_output->WriteSound({.pcm = pcm,
+                                  .coded = m_audioOut,
+                                  .startMs = span.startMs,
+                                  .endMs = span.endMs,
+                                  .frame = span.frame}));
 }
 
 void CRecordingSession::FinishSound() {

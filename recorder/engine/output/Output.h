@@ -47,6 +47,9 @@ struct FrameTick {
     std::uint32_t framesWritten = 0;
     /// The video clock. It steps back when it is pulled to a slow sound clock.
     std::uint32_t elapsedMs = 0;
+    /// Where sound sets the pace: the frame of the moment at which the picture was grabbed, by the sound's
+    /// clock; negative elsewhere. The frames that it stands for end with it.
+    int pacedFrame = -1;
 
     /// What a codec has to look at: everything on a key frame, else the changes.
     std::span<const TileRect> Boxes() const { return keyFrame ? tiles : changed; }
@@ -61,6 +64,10 @@ struct SoundBlock {
     /// its first sample, less what the coding delays it by, and the time after its last.
     std::uint32_t startMs = 0;
     std::uint32_t endMs = 0;
+    /// Laid in for a time in which the device gave nothing. Where sound sets the pace it comes uncoded.
+    bool unheard = false;
+    /// Where sound sets the pace: the frame whose picture is grabbed while its middle is heard.
+    int frame = 0;
 };
 
 enum class OpenResult { Opened, FileFailed, H264Failed, WindowsMediaFailed };

@@ -135,12 +135,16 @@ TEST_F(Session, AGrabThatFailsDoesNotCostTheFirstKeyFrame) {
 
 TEST_F(Session, SwfFollowsTheSoundUntilItsDeviceIsGone) {
     ASSERT_EQ(Start(Plan(kSwfOwnCodec)), StartResult::Started);
+    recorder.Run(30s);
+    EXPECT_NEAR(log.framesWritten, 300, 2);
+    // The capture thread wakes for each frame, and not between.
+    EXPECT_NEAR(log.frames.size(), log.framesWritten, 5);
     recorder.soundSpeed = 0.9;
     recorder.Run(60s);
-    EXPECT_NEAR(log.framesWritten, 540, 2);
+    EXPECT_NEAR(log.framesWritten, 840, 3);
     recorder.soundSpeed = 0;
     recorder.Run(60s);
-    EXPECT_NEAR(log.framesWritten, 1140, 6);
+    EXPECT_NEAR(log.framesWritten, 1440, 7);
 }
 
 TEST_F(Session, SoundThatComesBackAfterAGapCostsNoFramesAndStaysInItsPlace) {

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <zlib.h>
 
+#include <map>
+#include <random>
 #include <set>
 
 #include "recorder/movie/pack/SwfReader.h"
@@ -148,6 +150,70 @@ TEST(SwfPictureOutput, KeepsClearOfTheCursorAndStopsBeforeItsIdsWrap) {
     const std::vector<int> ids = DefinedIds(movie);
     EXPECT_GE(ids.back(), 0xFFF9);
     EXPECT_EQ(ids.back(), std::ssize(ids));
+}
+
+/// The first pixel of a lossless bitmap of 32 bits, as 0xRRGGBB; negative for none.
+int FirstPixel(const SwfTag& bitmap) {
+    constexpr int kPix32 = 5;
+    CByteReader in(bitmap.body);
+    in.Skip(2);
+    if (in.U8() != kPix32) return -1;
+    in.Skip(4);
+    std::uint8_t argb[4] = {};
+    uLongf size = sizeof argb;
+    const ByteView data = in.Rest();
+    if (uncompress(argb, &size, data.data(), data.size()) != Z_BUF_ERROR || size != sizeof argb) return -1;
+    return argb[1] << 16 | argb[2] << 8 | argb[3];
+}
+
+// The user interface takes the sound late, and the capture thread ticks late, at random: the sound comes
+// before or after the frame of its time, or after the next. Each frame still holds the picture and the
+// sound of one moment.
+TEST(SwfPictureOutput, EachFrameHoldsThePictureAndTheSoundOfOneMoment) {
+    SwfRecording recording(kSwfPictures, 64, 64, /*sound=*/true);
+    CSimulatedRecorder& recorder = recording.recorder;
+    std::mt19937 random(7);
+    // The screen's colour counts the steps of 10 ms since the start.
+    constexpr int kStepMs = 10;
+    const std::uint32_t startedAt = recorder.clock.now;
+    int heldSteps = 0;
+    recorder.eachStep = [&] {
+        recorder.screen.Show(Picture::Filled(64, 64, (recorder.clock.now - startedAt) / kStepMs));
+        recorder.takesSound = random() % 5 == 0;
+        // The capture thread is held up for 30 ms at most: less than half a frame, by which a tick
+        // would stand for the frame after.
+        recorder.ticks = heldSteps == 3 || random() % 2 == 0;
+        heldSteps = recorder.ticks ? 0 : heldSteps + 1;
+    };
+    recorder.Run(30s);
+    recording.Stop();
+
+    // What each frame shows and plays from its start: the time at which it was grabbed, its block.
+    struct Frame {
+        int grabbedAt = -1;
+        int block = -1;
+    };
+    std::vector<Frame> frames;
+    Frame frame;
+    int blocks = 0;
+    for (const SwfTag& tag : recording.Read().tags) {
+        if (tag.code == DefineBitsLossless && FirstPixel(tag) >= 0)
+            frame.grabbedAt = FirstPixel(tag) * kStepMs;
+        if (tag.code == SoundStreamBlock) frame.block = blocks++;
+        if (tag.code != ShowFrame) continue;
+        frames.push_back(frame);
+        frame.block = -1;
+    }
+    ASSERT_GT(blocks, 250);
+    // Once the sound's clock has settled: a picture comes as late as its tick, and never a frame.
+    constexpr int kFrameMs = 100;
+    std::map<int, int> offsets;
+    for (std::size_t i = 30; i + 1 < frames.size(); ++i) {
+        ASSERT_GE(frames[i].block, 0) << "frame " << i << " has no sound";
+        ++offsets[frames[i].grabbedAt - frames[i].block * kFrameMs];
+    }
+    EXPECT_LT(offsets.rbegin()->first - offsets.begin()->first, kFrameMs / 2)
+        << testing::PrintToString(offsets);
 }
 
 TEST(SwfOutput, StopsBeforeTheFrameCountWraps) {

@@ -168,7 +168,8 @@ Timeline SwfTimeline(const fs::path& file, bool ownCodec) {
         } else if (tag.code == DefineBitsLossless || tag.code == DefineBitsJpeg2) {
             double area = 0;
             const double bitmapGrey = BitmapGrey(tag, ownCodec, area);
-            if (bitmapGrey >= 0 && area > largest) {
+            // Of bitmaps as large, the one placed last covers the others.
+            if (bitmapGrey >= 0 && area >= largest) {
                 largest = area;
                 grey = bitmapGrey;
             }

@@ -1,5 +1,6 @@
 #include "tests/support/recording/SimulatedRecorder.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "recorder/engine/OutputFactory.h"
@@ -25,18 +26,13 @@ StartResult CSimulatedRecorder::Start(const RecordingRequest& request) {
 void CSimulatedRecorder::Run(std::chrono::milliseconds time) {
     constexpr std::chrono::milliseconds kStep(10);
     for (; time >= kStep && !stopAsked; time -= kStep) {
-        if (std::exchange(ticker.started, false) && ticker.tick) {
-            m_sinceTick = {};
-            ticker.tick();
-        }
+        if (std::exchange(ticker.started, false) && ticker.tick) Tick();
         clock.now += kStep.count();
         m_sinceTick += kStep;
-        if (ticker.tick && m_sinceTick >= ticker.period) {
-            m_sinceTick -= ticker.period;
-            ticker.tick();
-        }
+        if (ticker.tick && ticks && m_sinceTick >= m_untilTick) Tick();
         sound.Advance(kStep.count() * soundSpeed);
-        session.OnWaveInData();
+        if (eachStep) eachStep();
+        if (takesSound) session.OnWaveInData();
     }
 }
 
@@ -44,10 +40,16 @@ void CSimulatedRecorder::Freeze(std::chrono::milliseconds time) {
     constexpr double kServerPieceMs = 40;
     clock.now += time.count();
     // The capture loop drops the lateness of one tick, and ticks at once.
-    m_sinceTick = ticker.period;
+    m_sinceTick = m_untilTick;
     for (double kept = 0; kept < time.count(); kept += kServerPieceMs)
         sound.Advance(std::min(kServerPieceMs, time.count() - kept) * soundSpeed);
     session.OnWaveInData();
+}
+
+void CSimulatedRecorder::Tick() {
+    constexpr std::chrono::milliseconds kSoonest(1);
+    m_sinceTick = {};
+    m_untilTick = std::clamp(ticker.tick(), kSoonest, ticker.period);
 }
 
 Picture CSimulatedRecorder::ScreenWithCursor() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "recorder/engine/RecordingSession.h"
 #include "tests/support/Files.h"
 #include "tests/support/recording/FakeDevices.h"
@@ -30,10 +32,20 @@ struct CSimulatedRecorder {
     CFakeDisk disk;
     /// Sound milliseconds to each millisecond of the clock.
     double soundSpeed = 1;
+    /// Called at each step of Run(), before the sound that came in is taken.
+    std::function<void()> eachStep;
+    /// False while the user interface is busy elsewhere: the sound that comes in waits.
+    bool takesSound = true;
+    /// False while the capture thread is held up: a tick that is due waits.
+    bool ticks = true;
     bool stopAsked = false;
     CRecordingSession session;
 
 private:
+    /// Ticks as the capture loop does: when the tick before asks for the next, within a period.
+    void Tick();
+
     int m_requests = 0;
     std::chrono::milliseconds m_sinceTick{};
+    std::chrono::milliseconds m_untilTick{};
 };

@@ -49,15 +49,29 @@ WriteResult CSwfOutput::WriteFrame(const FrameTick& tick) {
 }
 
 WriteResult CSwfOutput::WriteSound(const SoundBlock& sound) {
-    if (sound.coded.empty()) return {};
     const std::scoped_lock lock(m_cs);
+    // The movie's frames run ahead of the sound's clock by the frames shown before the sound came, and
+    // by any that a late block could no longer go into.
+    const int wanted = sound.frame + m_soundFrameOffset;
+    if (sound.unheard) {
+        // Its frame was shown with the picture, and goes without sound.
+        if (const std::optional<int> passed = m_swf.PassSound(wanted))
+            m_soundFrameOffset = *passed - sound.frame;
+        m_nSwfFramesShown = m_swf.FramesAwaitingSound();
+        return {};
+    }
+    if (sound.coded.empty()) return {};
     if (IsFull()) return {WriteStatus::Full};
 
-    // A frame holds one block at most.
+    // A frame holds one block at most. A block goes into the frame of its time, also when it comes late,
+    // while that frame is held.
     const bool needsFrame = m_nSwfFramesShown == 0;
     if (needsFrame) m_swf.ShowFrame();
-    m_swf.WriteSoundStreamBlock(sound.coded, sound.pcm.size(), std::exchange(m_samplesToSkip, 0));
-    m_nSwfFramesShown = 0;
+    const int into =
+        m_swf.WriteSoundStreamBlock(sound.coded, sound.pcm.size(), std::exchange(m_samplesToSkip, 0), wanted);
+    m_soundFrameOffset = into - sound.frame;
+    m_nSwfFramesShown = m_swf.FramesAwaitingSound();
+    m_soundShowedLastFrame = needsFrame;
     return {.status = Flush(), .framesAdded = needsFrame ? 1 : 0};
 }
 
@@ -83,6 +97,19 @@ void CSwfOutput::PlaceCursor() {
 }
 
 int CSwfOutput::WriteSwfFrame(const FrameTick& tick, bool cursorMoved) {
+    const int shownBefore = m_swf.FrameCount();
+    // Where this picture goes. Where sound sets the pace, its frame may have been shown for a block of
+    // sound that came in first; the picture still goes into it while it is held. Frames due before it
+    // show the picture before.
+    const int frame = tick.pacedFrame >= 0 ? tick.pacedFrame + m_soundFrameOffset
+                                           : static_cast<int>(tick.framesWritten) + tick.frames - 1;
+    const int room = CSwfWriter::kMaxFrames - shownBefore;
+    bool intoShown = false;
+    if (tick.pacedFrame >= 0 && frame >= shownBefore) {
+        for (int i = 0; i < std::min(frame - shownBefore, room - 1); ++i) m_swf.ShowFrame();
+    } else if (tick.pacedFrame >= 0 && frame == shownBefore - 1 && m_soundShowedLastFrame) {
+        intoShown = m_swf.TakeBackLastFrame();
+    }
     if (tick.keyFrame) m_stage.Clear();
     PlaceFrame(tick, m_swf.FrameCount(), m_stage);
     if (cursorMoved && m_pCursorShape) {
@@ -94,13 +121,13 @@ int CSwfOutput::WriteSwfFrame(const FrameTick& tick, bool cursorMoved) {
     if (m_samplesToAnnounce) m_swf.WriteSoundStreamHead(*m_samplesToAnnounce);
     m_samplesToAnnounce.reset();
 
-    // A block of sound that came in since this tick was due may have shown a frame already; the picture
-    // then waits for the next frame rather than push every later one back.
-    const int owed = tick.framesWritten + tick.frames - m_swf.FrameCount();
-    const int frames = std::clamp(owed, 0, CSwfWriter::kMaxFrames - m_swf.FrameCount());
+    // A picture that comes after its frame waits for the next rather than push every later one back.
+    const int frames =
+        std::clamp(frame + 1 - m_swf.FrameCount(), 0, CSwfWriter::kMaxFrames - m_swf.FrameCount());
     for (int i = 0; i < frames; ++i) m_swf.ShowFrame();
-    m_nSwfFramesShown += frames;
-    return frames;
+    if (intoShown || frames > 0) m_soundShowedLastFrame = false;
+    m_nSwfFramesShown = m_swf.FramesAwaitingSound();
+    return m_swf.FrameCount() - shownBefore;
 }
 
 bool CSwfOutput::IsFull() const {

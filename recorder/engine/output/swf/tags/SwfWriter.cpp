@@ -1,5 +1,8 @@
 #include "recorder/engine/output/swf/tags/SwfWriter.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "recorder/engine/output/swf/tags/SwfFormat.h"
 #include "recorder/engine/output/swf/tags/SwfShapeTag.h"
 
@@ -21,7 +24,7 @@ constexpr int kNoSamplesToSkip = 0;
 }  // namespace
 
 bool CSwfWriter::Open(CFileSystem& files, const std::filesystem::path& path, int width, int height, int fps,
-                      bool holdLastFrame) {
+                      bool holdForSound) {
     if (m_pFile) return false;
     m_pFile = files.Create(path);
     if (!m_pFile) return false;
@@ -32,8 +35,13 @@ bool CSwfWriter::Open(CFileSystem& files, const std::filesystem::path& path, int
     m_failed = false;
     m_pending.clear();
     m_frameStart = 0;
-    m_heldFrom = kNoneHeld;
-    m_holdLastFrame = holdLastFrame;
+    m_awaitingSound.clear();
+    m_lastFrameFrom = kNoneHeld;
+    m_hasSound = false;
+    m_holdForSound = holdForSound;
+    // As long as the user interface, which brings the sound, may be held up.
+    constexpr int kSecondsAwaitingSound = 2;
+    m_mostAwaitingSound = static_cast<std::size_t>(std::max(kSecondsAwaitingSound * fps, 1));
     WriteHeader(m_pending);
     ShortTag(m_pending, SwfTagCode::FileAttributes, 4).U32Le(kActionScript3);
     if (!Flush()) m_pFile.reset();
@@ -41,14 +49,15 @@ bool CSwfWriter::Open(CFileSystem& files, const std::filesystem::path& path, int
 }
 
 bool CSwfWriter::Flush() {
-    m_failed = m_failed || !m_pFile || !StorePending(m_heldFrom == kNoneHeld ? m_pending.size() : m_heldFrom);
+    m_failed = m_failed || !m_pFile || !StorePending(HeldFrom());
     if (m_failed) m_pending.clear();
     return !m_failed;
 }
 
 bool CSwfWriter::Close() {
     if (!m_pFile) return true;
-    m_heldFrom = kNoneHeld;
+    m_awaitingSound.clear();
+    m_lastFrameFrom = kNoneHeld;
     const bool whole = Flush();
     const bool ended = m_pFile->Write(kEndTag);
     const bool closed = m_pFile->Close();
@@ -61,10 +70,26 @@ void CSwfWriter::SetBackgroundColor(std::uint32_t colour) {
 }
 
 void CSwfWriter::ShowFrame() {
-    if (m_holdLastFrame) m_heldFrom = m_frameStart;
+    if (m_holdForSound) {
+        m_lastFrameFrom = m_frameStart;
+        if (!std::exchange(m_hasSound, false)) m_awaitingSound.push_back({m_nFrameCount, m_frameStart});
+        // The earliest then goes without sound, into the file.
+        if (m_awaitingSound.size() > m_mostAwaitingSound) m_awaitingSound.pop_front();
+    }
     ShortTag(m_pending, SwfTagCode::ShowFrame, 0);
     m_frameStart = m_pending.size();
     ++m_nFrameCount;
+}
+
+bool CSwfWriter::TakeBackLastFrame() {
+    constexpr std::size_t kShowFrameBytes = 2;
+    if (m_lastFrameFrom == kNoneHeld || !m_awaitingSound.empty() || m_frameStart != m_pending.size())
+        return false;
+    m_pending.resize(m_pending.size() - kShowFrameBytes);
+    m_frameStart = std::exchange(m_lastFrameFrom, kNoneHeld);
+    m_hasSound = true;
+    --m_nFrameCount;
+    return true;
 }
 
 void CSwfWriter::WriteTag(CSwfTag& tag) {
@@ -92,15 +117,45 @@ void CSwfWriter::WriteSoundStreamHead(int samplesPerBlock) {
         .U16Le(kNoSamplesToSkip);
 }
 
-void CSwfWriter::WriteSoundStreamBlock(ByteView mp3, std::size_t sampleCount, int seek) {
+int CSwfWriter::WriteSoundStreamBlock(ByteView mp3, std::size_t sampleCount, int seek, int frame) {
     Bytes block;
     LongTag(block, SwfTagCode::SoundStreamBlock, 4 + mp3.size())
         .U16Le(sampleCount)
         .U16Le(static_cast<std::uint16_t>(seek))
         .Append(mp3);
-    const std::size_t at = m_heldFrom == kNoneHeld ? m_pending.size() : m_heldFrom;
-    m_pending.insert(m_pending.begin() + static_cast<std::ptrdiff_t>(at), block.begin(), block.end());
-    if (m_heldFrom != kNoneHeld) m_frameStart += block.size();
+    const AwaitingFrame into = TakeAwaitingFrame(frame).value_or(
+        m_lastFrameFrom != kNoneHeld ? AwaitingFrame{m_nFrameCount - 1, m_lastFrameFrom}
+                                     : AwaitingFrame{m_nFrameCount, m_pending.size()});
+    m_pending.insert(m_pending.begin() + static_cast<std::ptrdiff_t>(into.from), block.begin(), block.end());
+    Shift(into.from, static_cast<std::ptrdiff_t>(block.size()));
+    return into.number;
+}
+
+std::optional<int> CSwfWriter::PassSound(int frame) {
+    const std::optional<AwaitingFrame> passed = TakeAwaitingFrame(frame);
+    return passed ? std::optional(passed->number) : std::nullopt;
+}
+
+std::optional<CSwfWriter::AwaitingFrame> CSwfWriter::TakeAwaitingFrame(int frame) {
+    if (m_awaitingSound.empty()) return std::nullopt;
+    while (m_awaitingSound.size() > 1 && m_awaitingSound.front().number < frame) m_awaitingSound.pop_front();
+    const AwaitingFrame taken = m_awaitingSound.front();
+    m_awaitingSound.pop_front();
+    return taken;
+}
+
+std::size_t CSwfWriter::HeldFrom() const {
+    if (!m_awaitingSound.empty()) return m_awaitingSound.front().from;
+    return m_lastFrameFrom == kNoneHeld ? m_pending.size() : m_lastFrameFrom;
+}
+
+void CSwfWriter::Shift(std::size_t at, std::ptrdiff_t bytes) {
+    const auto shift = [&](std::size_t& place) {
+        if (place != kNoneHeld && place > at) place += bytes;
+    };
+    for (AwaitingFrame& awaiting : m_awaitingSound) shift(awaiting.from);
+    shift(m_lastFrameFrom);
+    shift(m_frameStart);
 }
 
 void CSwfWriter::Write(ByteView tags) {
@@ -126,10 +181,14 @@ bool CSwfWriter::StorePending(std::size_t bytes) {
     if (!m_pFile->Reserve(length) || !m_pFile->Write(ByteView(m_pending).first(bytes))) return false;
 
     m_nFileLength = static_cast<std::uint32_t>(length);
-    m_nStoredFrames = m_nFrameCount - (m_heldFrom == kNoneHeld ? 0 : 1);
+    const std::size_t lastHeld = m_lastFrameFrom == kNoneHeld ? 0 : 1;
+    const std::size_t held = m_awaitingSound.empty() ? lastHeld : m_awaitingSound.size();
+    m_nStoredFrames = m_nFrameCount - held;
     m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<std::ptrdiff_t>(bytes));
+    // Nothing that is held lies before `bytes`.
+    for (AwaitingFrame& awaiting : m_awaitingSound) awaiting.from -= bytes;
+    if (m_lastFrameFrom != kNoneHeld) m_lastFrameFrom -= bytes;
     m_frameStart -= std::min(m_frameStart, bytes);
-    if (m_heldFrom != kNoneHeld) m_heldFrom -= bytes;
     Bytes header;
     WriteHeader(header);
     return m_pFile->WriteAt(0, header);
