@@ -63,8 +63,7 @@ std::optional<CRecordingClock::Due> CRecordingClock::FramesDue(std::uint32_t now
     }
     // A picture is shown from the frame whose time is nearest to the moment it was grabbed. Frames that
     // are due before it show the picture before.
-    const std::int64_t frame = (std::int64_t{elapsed} * m_nFps + 500) / 1000;
-    due.frames = static_cast<int>(frame + 1 - m_nFramesWritten);
+    due.frames = static_cast<int>(MulDiv(elapsed, m_nFps, 1000) + 1 - m_nFramesWritten);
     return due.frames > 0 ? std::optional(due) : std::nullopt;
 }
 

@@ -191,23 +191,16 @@ std::optional<int> CRecordingSession::OnWaveInData() {
 void CRecordingSession::WriteSound(const CWaveIn::Buffer& buffer) {
     const std::span<const std::int16_t> pcm = buffer.samples;
     // Where sound sets the pace every block brings a frame with it, and the frames of a time in which
-    // nothing was heard are written already: they go without sound.
-    if (buffer.silent && m_plan.pacedBySound) {
-        const CRecordingClock::SoundSpan span = m_clock.CountSound(pcm.size_bytes(), buffer.heardUntil);
-        Account(m_output->WriteSound({.pcm = pcm,
-                                      .startMs = span.startMs,
-                                      .endMs = span.endMs,
-                                      .unheard = true,
-                                      .frame = span.frame}));
-        return;
-    }
+    // nothing was heard are written already: they go without sound, and the silence is not coded.
+    const bool unheard = buffer.silent && m_plan.pacedBySound;
     m_audioOut.clear();
-    if (m_plan.soundCoding != SoundCoding::None) m_audioEnc.Encode(pcm, m_audioOut);
+    if (!unheard && m_plan.soundCoding != SoundCoding::None) m_audioEnc.Encode(pcm, m_audioOut);
     const CRecordingClock::SoundSpan span = m_clock.CountSound(pcm.size_bytes(), buffer.heardUntil);
     Account(m_output->WriteSound({.pcm = pcm,
                                   .coded = m_audioOut,
                                   .startMs = span.startMs,
                                   .endMs = span.endMs,
+                                  .unheard = unheard,
                                   .frame = span.frame}));
 }
 

@@ -44,11 +44,13 @@ void CHearingClock::Add(std::span<const std::int16_t> piece, double arrivedAtMs,
     } else {
         m_originMs += std::min(originMs - m_originMs, kLeak * Ms(std::ssize(piece)));
     }
-    Place({{piece.begin(), piece.end()}, first, keep}, sink);
+    if (keep) Place(piece, first, sink);
 }
 
 void CHearingClock::Release(const Sink& sink) {
-    for (const Piece& piece : m_held) Place(piece, sink);
+    for (const Piece& piece : m_held) {
+        if (piece.keep) Place(piece.samples, piece.first, sink);
+    }
     m_held.clear();
 }
 
@@ -63,10 +65,9 @@ void CHearingClock::LeaveOut(double ms) {
     m_nextMs += ms;
 }
 
-void CHearingClock::Place(const Piece& piece, const Sink& sink) {
-    if (!piece.keep) return;
-    const std::int64_t count = std::ssize(piece.samples);
-    const double heardMs = m_originMs + Ms(piece.first);
+void CHearingClock::Place(std::span<const std::int16_t> samples, std::int64_t first, const Sink& sink) {
+    const std::int64_t count = std::ssize(samples);
+    const double heardMs = m_originMs + Ms(first);
     const double offMs = heardMs - m_nextMs;
 
     std::int64_t skip = 0;
@@ -79,7 +80,7 @@ void CHearingClock::Place(const Piece& piece, const Sink& sink) {
         }
     }
     if (skip == count) return;
-    sink(piece.samples.data() + skip, count - skip, heardMs + Ms(skip) - m_firstAtMs);
+    sink(samples.data() + skip, count - skip, heardMs + Ms(skip) - m_firstAtMs);
     m_waiting = false;
     m_nextMs = heardMs + Ms(count);
 }

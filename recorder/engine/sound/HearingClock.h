@@ -60,7 +60,8 @@ private:
     double Ms(std::int64_t samples) const { return static_cast<double>(samples) * 1000 / m_sampleRate; }
     std::int64_t Samples(double ms) const;
     void Release(const Sink& sink);
-    void Place(const Piece& piece, const Sink& sink);
+    /// Kept samples, the first of which is the stream's sample `first`.
+    void Place(std::span<const std::int16_t> samples, std::int64_t first, const Sink& sink);
 
     int m_sampleRate = 1;
     double m_firstAtMs = 0;

@@ -73,13 +73,20 @@ std::vector<int> DefinedIds(const SwfMovie& movie) {
     return ids;
 }
 
-bool HasAllItsPixels(const SwfTag& bitmap) {
+/// The pixels of a lossless bitmap of 32 bits, when it has all of them.
+std::optional<Bytes> LosslessPixels(const SwfTag& bitmap) {
     CByteReader in(bitmap.body.subspan(3));
     const std::size_t width = in.U16Le();
     Bytes pixels(width * in.U16Le() * 4);
     const ByteView data = in.Rest();
     uLongf size = pixels.size();
-    return uncompress(pixels.data(), &size, data.data(), data.size()) == Z_OK && size == pixels.size();
+    if (uncompress(pixels.data(), &size, data.data(), data.size()) != Z_OK || size != pixels.size())
+        return std::nullopt;
+    return pixels;
+}
+
+bool HasAllItsPixels(const SwfTag& bitmap) {
+    return LosslessPixels(bitmap).has_value();
 }
 
 /// Changes a pixel in each of the first tiles of a screen of 1280 x 960.
@@ -155,15 +162,10 @@ TEST(SwfPictureOutput, KeepsClearOfTheCursorAndStopsBeforeItsIdsWrap) {
 /// The first pixel of a lossless bitmap of 32 bits, as 0xRRGGBB; negative for none.
 int FirstPixel(const SwfTag& bitmap) {
     constexpr int kPix32 = 5;
-    CByteReader in(bitmap.body);
-    in.Skip(2);
-    if (in.U8() != kPix32) return -1;
-    in.Skip(4);
-    std::uint8_t argb[4] = {};
-    uLongf size = sizeof argb;
-    const ByteView data = in.Rest();
-    if (uncompress(argb, &size, data.data(), data.size()) != Z_BUF_ERROR || size != sizeof argb) return -1;
-    return argb[1] << 16 | argb[2] << 8 | argb[3];
+    const std::optional<Bytes> argb =
+        bitmap.body.size() > 2 && bitmap.body[2] == kPix32 ? LosslessPixels(bitmap) : std::nullopt;
+    if (!argb || argb->size() < 4) return -1;
+    return (*argb)[1] << 16 | (*argb)[2] << 8 | (*argb)[3];
 }
 
 // The user interface takes the sound late, and the capture thread ticks late, at random: the sound comes

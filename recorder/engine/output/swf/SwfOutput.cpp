@@ -57,20 +57,18 @@ WriteResult CSwfOutput::WriteSound(const SoundBlock& sound) {
         // Its frame was shown with the picture, and goes without sound.
         if (const std::optional<int> passed = m_swf.PassSound(wanted))
             m_soundFrameOffset = *passed - sound.frame;
-        m_nSwfFramesShown = m_swf.FramesAwaitingSound();
         return {};
     }
     if (sound.coded.empty()) return {};
     if (IsFull()) return {WriteStatus::Full};
 
     // A frame holds one block at most. A block goes into the frame of its time, also when it comes late,
-    // while that frame is held.
-    const bool needsFrame = m_nSwfFramesShown == 0;
+    // while that frame is held. The frames that the picture showed since the last block are those.
+    const bool needsFrame = m_swf.FramesAwaitingSound() == 0;
     if (needsFrame) m_swf.ShowFrame();
     const int into =
         m_swf.WriteSoundStreamBlock(sound.coded, sound.pcm.size(), std::exchange(m_samplesToSkip, 0), wanted);
     m_soundFrameOffset = into - sound.frame;
-    m_nSwfFramesShown = m_swf.FramesAwaitingSound();
     m_soundShowedLastFrame = needsFrame;
     return {.status = Flush(), .framesAdded = needsFrame ? 1 : 0};
 }
@@ -126,7 +124,6 @@ int CSwfOutput::WriteSwfFrame(const FrameTick& tick, bool cursorMoved) {
         std::clamp(frame + 1 - m_swf.FrameCount(), 0, CSwfWriter::kMaxFrames - m_swf.FrameCount());
     for (int i = 0; i < frames; ++i) m_swf.ShowFrame();
     if (intoShown || frames > 0) m_soundShowedLastFrame = false;
-    m_nSwfFramesShown = m_swf.FramesAwaitingSound();
     return m_swf.FrameCount() - shownBefore;
 }
 

@@ -45,8 +45,6 @@ private:
     CSwfWriter m_swf;
     /// Of the capture thread alone, but it writes to m_swf when it places or removes something.
     CSwfStage m_stage{m_swf};
-    /// Shown by the picture and held, with no sound block in them yet.
-    int m_nSwfFramesShown = 0;
     /// The frame shown last was shown for a block of sound, and no picture has gone into it.
     bool m_soundShowedLastFrame = false;
     /// How far the movie's frames are ahead of the sound's clock: where the last block went.
