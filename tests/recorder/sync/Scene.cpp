@@ -2,11 +2,13 @@
 
 #include <pulse/context.h>
 #include <pulse/stream.h>
+#include <pulse/timeval.h>
 
 #include <cmath>
 #include <memory>
 #include <numbers>
 #include <thread>
+#include <utility>
 
 #include "tests/support/Process.h"
 
@@ -62,6 +64,8 @@ struct CFlashScene::Beep {
     pa_stream* stream = nullptr;
     /// It has played to its end, or cannot play any more.
     bool done = false;
+    /// The last question about its timing.
+    pa_operation* asking = nullptr;
 };
 
 int scene::FlashOfGrey(double grey) {
@@ -131,19 +135,26 @@ bool CFlashScene::StartBeep(Beep& beep, const std::string& sink) {
         },
         &beep);
     // The server's own buffering, as a player that asks for nothing in particular gets it.
-    return pa_stream_connect_playback(
-               beep.stream, sink.c_str(), nullptr,
-               static_cast<pa_stream_flags_t>(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE),
-               nullptr, nullptr) >= 0;
+    return pa_stream_connect_playback(beep.stream, sink.c_str(), nullptr, PA_STREAM_NOFLAGS, nullptr,
+                                      nullptr) >= 0;
 }
 
-double CFlashScene::PlayedSeconds(const Beep& beep) const {
+// From what the sink has taken of the stream, less what it still holds, as the server last said. The
+// stream's own interpolated clock would run on from the moment the stream starts, even while a sink that
+// sleeps through a long block has not taken anything yet, and then stand still until the sink catches up.
+double CFlashScene::PlayedSeconds(Beep& beep) {
     const CLock lock(m_loop);
-    pa_usec_t played = 0;
-    if (!beep.stream || pa_stream_get_state(beep.stream) != PA_STREAM_READY ||
-        pa_stream_get_time(beep.stream, &played) < 0)
-        return -1;
-    return static_cast<double>(played) / 1e6;
+    if (!beep.stream || pa_stream_get_state(beep.stream) != PA_STREAM_READY) return -1;
+    if (!beep.asking || pa_operation_get_state(beep.asking) != PA_OPERATION_RUNNING) {
+        if (beep.asking) pa_operation_unref(beep.asking);
+        beep.asking = pa_stream_update_timing_info(beep.stream, nullptr, nullptr);
+    }
+    const pa_timing_info* timing = pa_stream_get_timing_info(beep.stream);
+    if (!timing || timing->read_index_corrupt) return -1;
+    const auto taken =
+        static_cast<double>(pa_bytes_to_usec(static_cast<std::uint64_t>(timing->read_index), &kFormat));
+    const double since = timing->playing ? static_cast<double>(pa_timeval_age(&timing->timestamp)) : 0;
+    return (taken - static_cast<double>(timing->sink_usec) + since) / 1e6;
 }
 
 bool CFlashScene::Done(const Beep& beep) const {
@@ -153,6 +164,7 @@ bool CFlashScene::Done(const Beep& beep) const {
 
 void CFlashScene::EndBeep(Beep& beep) {
     const CLock lock(m_loop);
+    if (beep.asking) pa_operation_unref(std::exchange(beep.asking, nullptr));
     if (!beep.stream) return;
     pa_stream_set_state_callback(beep.stream, nullptr, nullptr);
     pa_stream_disconnect(beep.stream);

@@ -59,7 +59,7 @@ private:
     void Disconnect();
     /// Starts the beep's stream; false without a server.
     bool StartBeep(Beep& beep, const std::string& sink);
-    double PlayedSeconds(const Beep& beep) const;
+    double PlayedSeconds(Beep& beep);
     bool Done(const Beep& beep) const;
     void EndBeep(Beep& beep);
 
