@@ -8,6 +8,8 @@
 class CSoundStream {
 public:
     virtual ~CSoundStream() = default;
+    /// The sound went away and has not come back yet.
+    virtual bool Lost() const { return false; }
 };
 
 enum class RecordingSource { StereoMix, Microphone };

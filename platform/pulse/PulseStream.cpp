@@ -1,67 +1,100 @@
 #include "platform/pulse/PulseStream.h"
 
+#include <pulse/rtclock.h>
+
 #include <algorithm>
 
 namespace {
 
-// Short enough to cut a pause cleanly and to keep the pace of a SWF's frames; longer saves wake-ups.
-constexpr pa_usec_t kPieceMicroseconds = 40'000;
-constexpr std::uint32_t kServerDecides = UINT32_MAX;
+// Soon enough that little of a lesson passes in silence once the server is back, seldom enough to cost
+// nothing while it is away.
+constexpr pa_usec_t kRetryMicroseconds = 250'000;
 
 }  // namespace
 
 CPulseStream::CPulseStream(std::vector<std::string> devices, int sampleRate, CSoundSystem::Receiver receiver)
-    : m_devices(std::move(devices)),
-      m_format{.format = PA_SAMPLE_S16NE, .rate = static_cast<std::uint32_t>(sampleRate), .channels = 1},
-      m_receiver(std::move(receiver)),
-      m_sum(m_devices.size(), sampleRate / 4),
-      m_loop(pa_threaded_mainloop_new()) {}
+    : m_receiver(std::move(receiver)),
+      // An input that lags this far has stopped, and the others go on without it.
+      m_sum(devices.size(), sampleRate, static_cast<std::size_t>(sampleRate / 4)),
+      m_loop(pa_threaded_mainloop_new()) {
+    for (std::size_t i = 0; i < devices.size(); ++i) {
+        m_inputs.push_back(std::make_unique<CPulseInput>(
+            std::move(devices[i]), sampleRate,
+            CPulseInput::Events{.heard =
+                                    [this, i](std::span<const std::int16_t> samples) {
+                                        m_receiver(m_sum.Add(i, samples, pa_rtclock_now()));
+                                    },
+                                .started = [this, i] { m_sum.Restart(i); },
+                                .down = [this] { RetryLater(); }}));
+    }
+}
 
 CPulseStream::~CPulseStream() {
-    if (!m_context) return;
+    if (!m_loop) return;
     pa_threaded_mainloop_stop(m_loop.get());
-    pa_context_disconnect(m_context.get());
+    if (m_retry) pa_threaded_mainloop_get_api(m_loop.get())->time_free(m_retry);
+    for (const auto& input : m_inputs) input->Close();
+    if (m_context) pa_context_disconnect(m_context.get());
 }
 
 bool CPulseStream::Connect() {
-    if (m_loop) m_context.reset(pa_context_new(pa_threaded_mainloop_get_api(m_loop.get()), nullptr));
+    if (!m_loop) return false;
+    m_context.reset(pa_context_new(pa_threaded_mainloop_get_api(m_loop.get()), nullptr));
     if (!m_context) return false;
-    const auto onState = [](pa_context* context, void* self) {
-        if (pa_context_get_state(context) == PA_CONTEXT_READY)
-            static_cast<CPulseStream*>(self)->OpenDevices();
-    };
-    pa_context_set_state_callback(m_context.get(), onState, this);
+    pa_context_set_state_callback(
+        m_context.get(), [](pa_context*, void* self) { static_cast<CPulseStream*>(self)->OnContextState(); },
+        this);
     return pa_context_connect(m_context.get(), nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0 &&
            pa_threaded_mainloop_start(m_loop.get()) >= 0;
 }
 
-void CPulseStream::OpenDevices() {
-    const pa_buffer_attr buffering{
-        .maxlength = kServerDecides,
-        .fragsize = static_cast<std::uint32_t>(pa_usec_to_bytes(kPieceMicroseconds, &m_format))};
-    const auto onData = [](pa_stream* stream, std::size_t, void* self) {
-        static_cast<CPulseStream*>(self)->Read(stream);
-    };
-    for (const std::string& device : m_devices) {
-        pa_stream* stream =
-            m_streams.emplace_back(pa_stream_new(m_context.get(), "Recording", &m_format, nullptr)).get();
-        if (!stream) continue;
-        pa_stream_set_read_callback(stream, onData, this);
-        pa_stream_connect_record(stream, device.empty() ? nullptr : device.c_str(), &buffering,
-                                 PA_STREAM_ADJUST_LATENCY);
+bool CPulseStream::Lost() const {
+    pa_threaded_mainloop_lock(m_loop.get());
+    const bool lost = std::ranges::any_of(m_inputs, &CPulseInput::Lost);
+    pa_threaded_mainloop_unlock(m_loop.get());
+    return lost;
+}
+
+void CPulseStream::OnContextState() {
+    const pa_context_state_t state = pa_context_get_state(m_context.get());
+    if (state == PA_CONTEXT_READY) return OpenInputs();
+    if (PA_CONTEXT_IS_GOOD(state)) return;
+    for (const auto& input : m_inputs) input->Close();
+    RetryLater();
+}
+
+void CPulseStream::OpenInputs() {
+    for (const auto& input : m_inputs) {
+        if (input->Down()) input->Open(m_context.get());
     }
 }
 
-void CPulseStream::Read(pa_stream* stream) {
-    const auto input = std::ranges::find_if(m_streams, [=](const auto& own) { return own.get() == stream; }) -
-                       m_streams.begin();
-    const void* data = nullptr;
-    std::size_t bytes = 0;
-    while (pa_stream_peek(stream, &data, &bytes) == 0 && bytes > 0) {
-        const std::size_t count = bytes / sizeof(std::int16_t);
-        // No data marks a hole in the stream, which must still take its time.
-        const std::vector<std::int16_t> hole(data ? 0 : count);
-        m_receiver(m_sum.Add(input, {data ? static_cast<const std::int16_t*>(data) : hole.data(), count}));
-        pa_stream_drop(stream);
-    }
+void CPulseStream::RetryLater() {
+    if (m_retry) return;
+    pa_mainloop_api* api = pa_threaded_mainloop_get_api(m_loop.get());
+    timeval when{};
+    pa_timeval_add(pa_gettimeofday(&when), kRetryMicroseconds);
+    m_retry = api->time_new(
+        api, &when,
+        [](pa_mainloop_api* api, pa_time_event* event, const timeval*, void* data) {
+            auto& self = *static_cast<CPulseStream*>(data);
+            api->time_free(event);
+            self.m_retry = nullptr;
+            self.Retry();
+        },
+        this);
+}
+
+void CPulseStream::Retry() {
+    const pa_context_state_t state = pa_context_get_state(m_context.get());
+    if (state == PA_CONTEXT_READY) return OpenInputs();
+    if (PA_CONTEXT_IS_GOOD(state)) return;  // Still on its way.
+    // A context that has failed stays failed: the server is asked for with a new one.
+    pa_context_set_state_callback(m_context.get(), nullptr, nullptr);
+    m_context.reset(pa_context_new(pa_threaded_mainloop_get_api(m_loop.get()), nullptr));
+    if (!m_context) return RetryLater();
+    pa_context_set_state_callback(
+        m_context.get(), [](pa_context*, void* self) { static_cast<CPulseStream*>(self)->OnContextState(); },
+        this);
+    if (pa_context_connect(m_context.get(), nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) RetryLater();
 }

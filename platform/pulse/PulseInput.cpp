@@ -1,0 +1,100 @@
+#include "platform/pulse/PulseInput.h"
+
+namespace {
+
+// Short enough to cut a pause cleanly and to keep the pace of a SWF's frames; longer saves wake-ups.
+constexpr pa_usec_t kPieceMicroseconds = 40'000;
+constexpr std::uint32_t kServerDecides = UINT32_MAX;
+
+}  // namespace
+
+CPulseInput::CPulseInput(std::string device, int sampleRate, Events events)
+    : m_device(std::move(device)), m_sampleRate(sampleRate), m_events(std::move(events)) {}
+
+void CPulseInput::Open(pa_context* context) {
+    Close();
+    m_state = State::Opening;
+    const auto onInfo = [](pa_context* context, const pa_source_info* info, int last, void* self) {
+        auto& input = *static_cast<CPulseInput*>(self);
+        if (input.m_state != State::Opening || input.m_stream) return;
+        if (info) {
+            input.Connect(context, info->sample_spec.rate);
+        } else if (last != 0) {
+            input.GoDown();
+        }
+    };
+    const char* name = m_device.empty() ? "@DEFAULT_SOURCE@" : m_device.c_str();
+    pa_operation* asking = pa_context_get_source_info_by_name(context, name, onInfo, this);
+    if (!asking) return GoDown();
+    pa_operation_unref(asking);
+}
+
+void CPulseInput::Close() {
+    if (m_stream) {
+        pa_stream_set_state_callback(m_stream.get(), nullptr, nullptr);
+        pa_stream_set_read_callback(m_stream.get(), nullptr, nullptr);
+        pa_stream_disconnect(m_stream.get());
+        m_stream.reset();
+    }
+    m_state = State::Down;
+}
+
+void CPulseInput::Connect(pa_context* context, std::uint32_t deviceRate) {
+    const pa_sample_spec format{.format = PA_SAMPLE_S16NE, .rate = deviceRate, .channels = 1};
+    m_stream.reset(pa_stream_new(context, "Recording", &format, nullptr));
+    if (!m_stream) return GoDown();
+    pa_stream_set_state_callback(
+        m_stream.get(), [](pa_stream*, void* self) { static_cast<CPulseInput*>(self)->OnState(); }, this);
+    pa_stream_set_read_callback(
+        m_stream.get(), [](pa_stream*, std::size_t, void* self) { static_cast<CPulseInput*>(self)->Read(); },
+        this);
+    const pa_buffer_attr buffering{
+        .maxlength = kServerDecides,
+        .fragsize = static_cast<std::uint32_t>(pa_usec_to_bytes(kPieceMicroseconds, &format))};
+    // Taking the device's rate even if it has changed since we asked, so that it never changes for us.
+    const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_FIX_RATE);
+    // No name for the default source, so that the stream follows when the user changes it.
+    if (pa_stream_connect_record(m_stream.get(), m_device.empty() ? nullptr : m_device.c_str(), &buffering,
+                                 flags) < 0)
+        GoDown();
+}
+
+void CPulseInput::OnState() {
+    switch (pa_stream_get_state(m_stream.get())) {
+    case PA_STREAM_READY:
+        if (m_state == State::Up) return;  // Moved to another device.
+        m_resampler.emplace(static_cast<int>(pa_stream_get_sample_spec(m_stream.get())->rate), m_sampleRate);
+        if (!m_resampler->Ok()) return GoDown();
+        m_state = State::Up;
+        m_everUp = true;
+        m_events.started();
+        return;
+    case PA_STREAM_FAILED:
+    case PA_STREAM_TERMINATED:
+        return GoDown();
+    default:
+        return;
+    }
+}
+
+void CPulseInput::GoDown() {
+    if (m_state == State::Down) return;
+    // The stream is let go later, not inside its own call.
+    m_state = State::Down;
+    m_events.down();
+}
+
+void CPulseInput::Read() {
+    const void* data = nullptr;
+    std::size_t bytes = 0;
+    while (m_state == State::Up && pa_stream_peek(m_stream.get(), &data, &bytes) == 0 && bytes > 0) {
+        const std::size_t count = bytes / sizeof(std::int16_t);
+        // No data marks a hole in the stream, which must still take its time.
+        if (!data) m_hole.assign(count, 0);
+        const std::span<const std::int16_t> piece(
+            data ? static_cast<const std::int16_t*>(data) : m_hole.data(), count);
+        const std::span<const std::int16_t> heard = m_resampler->Convert(piece);
+        if (!heard.empty()) m_events.heard(heard);
+        pa_stream_drop(m_stream.get());
+    }
+}
