@@ -81,6 +81,14 @@ void ShowFileFailure(QWidget* owner) {
     Tell(owner, "创建文件失败!\r\n请检查该录制的文件是否被其他软件打开，或文件夹是否有权限写文件.");
 }
 
+namespace {
+
+QString SoundLostNote(const RecordingSummary& summary) {
+    return summary.soundLost ? "录制中声音设备断开后未能恢复，此后的内容没有声音。\r\n\r\n" : "";
+}
+
+}  // namespace
+
 QMessageBox* OfferToPlayWhatWasKept(QWidget* owner, const std::filesystem::path& path,
                                     const RecordingSummary& summary, WriteFailure failure) {
     const QString what = failure == WriteFailure::DiskFull ? "磁盘已满" : "写入文件失败";
@@ -88,8 +96,9 @@ QMessageBox* OfferToPlayWhatWasKept(QWidget* owner, const std::filesystem::path&
         Tell(owner, what + "，未能录制。");
         return nullptr;
     }
-    const QString text =
-        what + "，录制已停止。\r\n停止之前录制的内容已保存，是否立即播放:\r\n" + ToQt(path.native());
+    const QString text = SoundLostNote(summary) + what +
+                         "，录制已停止。\r\n停止之前录制的内容已保存，是否立即播放:\r\n" +
+                         ToQt(path.native());
     QMessageBox* box = MakeBox(owner, QMessageBox::NoIcon, QCoreApplication::applicationName(), text,
                                QMessageBox::Yes | QMessageBox::No);
     box->setDefaultButton(QMessageBox::Yes);
@@ -105,8 +114,12 @@ QMessageBox* OfferToPlay(QWidget* owner, const std::filesystem::path& path, cons
                               static_cast<int>(MulDiv(100, summary.capturedFrames, summary.framesWritten)));
     }
     text += "文件录制完成,是否立即播放:\r\n" + ToQt(path.native());
+    // Like a full disk, lost sound is told under the program's name, in the one box that ends the recording.
     QMessageBox* box =
-        MakeBox(owner, QMessageBox::Question, "录屏停止", text, QMessageBox::Yes | QMessageBox::No);
+        summary.soundLost
+            ? MakeBox(owner, QMessageBox::NoIcon, QCoreApplication::applicationName(),
+                      SoundLostNote(summary) + text, QMessageBox::Yes | QMessageBox::No)
+            : MakeBox(owner, QMessageBox::Question, "录屏停止", text, QMessageBox::Yes | QMessageBox::No);
     box->setDefaultButton(QMessageBox::Yes);
     box->open();
     return box;

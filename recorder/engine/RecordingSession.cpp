@@ -115,6 +115,7 @@ std::optional<RecordingSummary> CRecordingSession::Stop() {
     if (was == RecordingState::Stopped) return std::nullopt;
     // The last moments of sound come in a little after they were heard.
     m_waveIn.Drain(Now(), was == RecordingState::Recording);
+    const bool soundLost = m_waveIn.Lost();
     m_waveIn.Close();
     m_devices.ticker.Stop();
     OnWaveInData();
@@ -125,8 +126,10 @@ std::optional<RecordingSummary> CRecordingSession::Stop() {
     m_output.reset();
     m_grabber.Stop();
     m_audioEnc.Close();
-    return RecordingSummary{
-        .failed = m_failed || !closed, .framesWritten = framesWritten, .capturedFrames = m_nCapturedFrames};
+    return RecordingSummary{.failed = m_failed || !closed,
+                            .framesWritten = framesWritten,
+                            .capturedFrames = m_nCapturedFrames,
+                            .soundLost = soundLost};
 }
 
 std::chrono::milliseconds CRecordingSession::OnTimer() {

@@ -44,6 +44,8 @@ struct RecordingSummary {
     std::uint32_t framesWritten = 0;
     /// Fewer than the frames written when the machine was too slow for the frame rate.
     std::uint32_t capturedFrames = 0;
+    /// The sound device went away and did not come back: the rest of the recording is silent.
+    bool soundLost = false;
 };
 
 /// Carries one recording after another from the screen and the sound input to an output. The UI thread

@@ -40,6 +40,8 @@ public:
     void Drain(std::uint32_t until, bool wait);
     /// Full buffers can still be taken afterwards.
     void Close() { m_stream.reset(); }
+    /// The sound device went away in the recording and has not come back.
+    bool Lost() const { return m_stream && m_stream->Lost(); }
 
     /// Sound is dropped from this sample on, not by whole buffers, so that pauses add up to no drift
     /// and nothing said during one is kept.
