@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <thread>
 
 #include "recorder/engine/FormatList.h"
@@ -36,23 +37,27 @@ enum class Source {
     NullSinkMonitor,
     /// "What the computer plays", with a null sink of that kind as the default sink.
     ComputerSound,
+    /// The microphone and what the computer plays at once, the flashes' beeps in turn from each.
+    Both,
 };
 
-constexpr const char* kSourceNames[] = {"Microphone", "NullSinkMonitor", "ComputerSound"};
+constexpr const char* kSourceNames[] = {"Microphone", "NullSinkMonitor", "ComputerSound", "Both"};
 
-/// Readies the source on this desktop; the sink to play the lesson into.
-std::string Prepare(Source source) {
+/// Readies the source on this desktop; the sinks to play the lesson into.
+std::vector<std::string> Prepare(Source source) {
     switch (source) {
     case Source::Microphone:
-        return "room";
+        return {"room"};
     case Source::NullSinkMonitor:
         EXPECT_EQ(Execute({"pactl", "load-module", "module-null-sink", "sink_name=plain"}).exitCode, 0);
         EXPECT_EQ(Execute({"pactl", "set-default-source", "plain.monitor"}).exitCode, 0);
-        return "plain";
+        return {"plain"};
     case Source::ComputerSound:
+    case Source::Both:
         EXPECT_EQ(Execute({"pactl", "load-module", "module-null-sink", "sink_name=played"}).exitCode, 0);
         EXPECT_EQ(Execute({"pactl", "set-default-sink", "played"}).exitCode, 0);
-        return "played";
+        if (source == Source::Both) return {"room", "played"};
+        return {"played"};
     }
     return {};
 }
@@ -87,17 +92,43 @@ const char* FormatName(int format) {
 constexpr double kFreezeFrom = 4.4;
 constexpr double kFreezeTo = 5.9;
 
+/// The sound server goes away at this time in mid-lesson, and may come back at the next.
+constexpr double kServerGoesAt = 3.5;
+constexpr double kServerBackAt = 5.5;
+
+enum class Server { Stays, Restarts, Leaves };
+
+constexpr const char* kServerNames[] = {"", "_ServerRestarts", "_ServerLeaves"};
+
+/// The sound qualities of the formats that record at the chosen one, and their rates.
+constexpr int kDefaultQuality = -1;
+constexpr int k8000Hz = 0;
+constexpr int k16000Hz = 2;
+
 struct Case {
     int format = 0;
     Source source = Source::Microphone;
     int fps = 10;
     bool freeze = false;
+    int quality = kDefaultQuality;
+    Server server = Server::Stays;
 };
 
 std::string CaseName(const testing::TestParamInfo<Case>& info) {
     const Case& c = info.param;
-    return Text("%s_%s_%dfps%s", FormatName(c.format), kSourceNames[static_cast<int>(c.source)], c.fps,
-                c.freeze ? "_Frozen" : "");
+    const std::string rate = c.quality == kDefaultQuality ? ""
+                             : c.quality == k8000Hz       ? "_8000Hz"
+                                                          : "_16000Hz";
+    return Text("%s_%s_%dfps%s%s%s", FormatName(c.format), kSourceNames[static_cast<int>(c.source)], c.fps,
+                c.freeze ? "_Frozen" : "", rate.c_str(), kServerNames[static_cast<int>(c.server)]);
+}
+
+/// The test desktop's sound server, which the desktop started.
+pid_t SoundServer() {
+    std::ifstream file(fs::path(std::getenv("HOME")) / "sound-server.pid");
+    pid_t id = -1;
+    file >> id;
+    return id;
 }
 
 constexpr int kFormatsWithSound[] = {kAviOwnCodec, kSwfOwnCodec,    kFlvH264,   kMp4H264, kWmvVideo,
@@ -116,6 +147,18 @@ std::vector<Case> Cases() {
         cases.push_back({format, kSlowSource, 2});
         cases.push_back({format, kSlowSource, 10, true});
     }
+    // A monitor at each rate that the formats which record at the chosen quality use; the H.264 formats'
+    // rate and the default quality's are above.
+    for (const int format : {kAviOwnCodec, kWmvVideo}) {
+        for (const int quality : {k8000Hz, k16000Hz})
+            cases.push_back({.format = format, .source = Source::NullSinkMonitor, .quality = quality});
+    }
+    // One of each way of coding the sound.
+    for (const int format : {kAviOwnCodec, kSwfOwnCodec, kFlvH264, kMp4H264, kWmvVideo}) {
+        cases.push_back({.format = format, .source = Source::Both});
+        cases.push_back({.format = format, .server = Server::Restarts});
+    }
+    cases.push_back({.format = kAviOwnCodec, .server = Server::Leaves});
     return cases;
 }
 
@@ -142,17 +185,17 @@ class Sync : public testing::TestWithParam<Case> {};
 
 TEST_P(Sync, KeepsEachBeepWithItsFlash) {
     const Case& c = GetParam();
-    const std::string sink = Prepare(c.source);
     CCanvas canvas;
     canvas.Fill(0);
-    CFlashScene scene({sink});
+    CFlashScene scene(Prepare(c.source));
 
     CRecorderDriver orvex(c.format == kRaw ? kAviOwnCodec : c.format);
     orvex.Profile().WriteProfileInt("screen", "fps", c.fps);
-    if (c.source == Source::ComputerSound) {
+    if (c.source == Source::ComputerSound || c.source == Source::Both) {
         orvex.Profile().WriteProfileInt("mixer", "mix", 1);
-        orvex.Profile().WriteProfileInt("mixer", "mute", 1);
+        orvex.Profile().WriteProfileInt("mixer", "mute", c.source == Source::ComputerSound);
     }
+    if (c.quality != kDefaultQuality) orvex.Profile().WriteProfileInt("screen", "audio", c.quality);
     const CTempDir dir;
     ASSERT_TRUE(orvex.Launch());
     if (c.format == kRaw) {
@@ -164,24 +207,36 @@ TEST_P(Sync, KeepsEachBeepWithItsFlash) {
     const Clock::time_point started = Clock::now();
     ASSERT_TRUE(orvex.Start());
     bool frozen = false, thawed = false;
-    scene.Play(
-        canvas,
-        [&](double seconds) {
-            if (!c.freeze) return;
-            if (!frozen && seconds >= kFreezeFrom) {
-                orvex.Process().Kill(SIGSTOP);
-                frozen = true;
-            }
-            if (frozen && !thawed && seconds >= kFreezeTo) {
-                orvex.Process().Kill(SIGCONT);
-                thawed = true;
-            }
-        },
-        started);
+    std::optional<pid_t> serverGone;
+    std::optional<CProcess> serverBack;
+    const auto during = [&](double seconds) {
+        if (c.server != Server::Stays && !serverGone && seconds >= kServerGoesAt) {
+            serverGone = SoundServer();
+            kill(*serverGone, SIGKILL);
+        }
+        if (c.server == Server::Restarts && serverGone && !serverBack && seconds >= kServerBackAt)
+            serverBack.emplace(Command{SOURCE_DIR "/tests/support/sound-server"});
+        if (!c.freeze) return;
+        if (!frozen && seconds >= kFreezeFrom) {
+            orvex.Process().Kill(SIGSTOP);
+            frozen = true;
+        }
+        if (frozen && !thawed && seconds >= kFreezeTo) {
+            orvex.Process().Kill(SIGCONT);
+            thawed = true;
+        }
+    };
+    scene.Play(canvas, during, started);
     // The last flash stays for a while.
     std::this_thread::sleep_for(1s);
     const double wallSeconds = std::chrono::duration<double>(Clock::now() - started).count();
-    ASSERT_TRUE(orvex.Stop());
+    if (c.server == Server::Leaves) {
+        // The box that ends the recording says that the sound went, under the program's name.
+        PressKey("F10");
+        ASSERT_TRUE(AnswerBox(kMessageTitle, "Escape"));
+    } else {
+        ASSERT_TRUE(orvex.Stop());
+    }
 
     const fs::path file = c.format == kRaw ? dir / "lesson.lesson" : orvex.Recordings().at(0);
     const Timeline timeline = ReadTimeline(file, c.format, c.fps);
@@ -212,7 +267,12 @@ TEST_P(Sync, KeepsEachBeepWithItsFlash) {
         const bool inFreeze = c.freeze && due > kFreezeFrom && due < kFreezeTo;
         const bool unsettled = c.freeze && due >= kFreezeTo && due < kFreezeTo + 1;
         if (inFreeze && match.shown < 0) continue;
-        if (!scene.Beeped()[match.flash - 1]) faults.push_back(Text("beep %d was not played", match.flash));
+        if (!scene.Beeped()[match.flash - 1]) {
+            // Only while the server was away.
+            if (c.server == Server::Stays) faults.push_back(Text("beep %d was not played", match.flash));
+            if (match.shown < 0) faults.push_back(Text("flash %d is not in the picture", match.flash));
+            continue;
+        }
         if (match.shown < 0) faults.push_back(Text("flash %d is not in the picture", match.flash));
         if (match.heard < 0) faults.push_back(Text("beep %d is not in the sound", match.flash));
         if (match.shown < 0 || match.heard < 0 || inFreeze || unsettled) continue;
@@ -227,7 +287,9 @@ TEST_P(Sync, KeepsEachBeepWithItsFlash) {
     const bool soundInFrames = c.format == kSwfOwnCodec || c.format == kSwfPictures;
     if (std::abs(timeline.pictureSeconds - wallSeconds) > kLengthSlack + (soundInFrames ? 2.0 : 1.0) / c.fps)
         faults.push_back("the picture is not as long as the recording");
-    if (std::abs(timeline.SoundSeconds() - wallSeconds) > kLengthSlack + (soundInFrames ? 1.0 / c.fps : 0))
+    // Sound that never came back ends where it went.
+    if (c.server != Server::Leaves &&
+        std::abs(timeline.SoundSeconds() - wallSeconds) > kLengthSlack + (soundInFrames ? 1.0 / c.fps : 0))
         faults.push_back("the sound is not as long as the recording");
     std::string list;
     for (const std::string& fault : faults) list += fault + "\n";
@@ -241,7 +303,7 @@ INSTANTIATE_TEST_SUITE_P(, Sync, testing::ValuesIn(Cases()), CaseName);
 TEST(FlashScene, ShowsEachFlashWithItsBeep) {
     CCanvas canvas;
     canvas.Fill(0);
-    CFlashScene scene({Prepare(Source::Microphone)});
+    CFlashScene scene(Prepare(Source::Microphone));
     const CTempDir dir;
     const fs::path file = dir / "scene.mkv";
     Command command = {"ffmpeg", "-nostdin", "-v", "error", "-copyts"};
