@@ -188,6 +188,13 @@ TEST_P(Sync, KeepsEachBeepWithItsFlash) {
     CCanvas canvas;
     canvas.Fill(0);
     CFlashScene scene(Prepare(c.source));
+    // The computer already plays something quiet, so that its sound starts soon after the microphone's.
+    std::optional<CProcess> computerPlays;
+    if (c.source == Source::Both) {
+        computerPlays.emplace(
+            Command{"pacat", "--device=played", "--format=s16le", "--rate=44100", "--channels=1", "/dev/zero"});
+        std::this_thread::sleep_for(1s);
+    }
 
     CRecorderDriver orvex(c.format == kRaw ? kAviOwnCodec : c.format);
     orvex.Profile().WriteProfileInt("screen", "fps", c.fps);
