@@ -61,6 +61,10 @@ aac_encoder_t* aac_enc_create(int sample_rate, int bit_rate, int channels, int b
     config->jointmode = preset.mid_side ? JOINT_MS : JOINT_NONE;
     config->useTns = preset.noise_shaping;
     config->shortctl = preset.short_windows ? SHORTCTL_NORMAL : SHORTCTL_NOSHORT;
+    // The core's noise substitution takes a steady tone for noise in a frame or two now and then: a
+    // player hears a gap of some tens of milliseconds, and some frames come out with scale factors that
+    // decoders reject. None of the presets asks for it.
+    config->pnslevel = 0;
     if (!faacEncSetConfiguration(core.get(), config)) return nullptr;
     return new aac_encoder_t{std::move(core), std::vector<float>(samples), Bytes(frame_bytes)};
 }
