@@ -32,7 +32,7 @@ private:
 TEST(SoundSum, WaitsForTheSlowerInputButNotForOneThatHasStopped) {
     CSum sum(2);
     EXPECT_THAT(sum.Add(0, 3, {1, 30000, 3}), IsEmpty());
-    EXPECT_THAT(sum.Add(1, 3, {10, 30000}), ElementsAre(11, INT16_MAX));
+    EXPECT_THAT(sum.Add(1, 2, {10, 30000}), ElementsAre(11, INT16_MAX));
     EXPECT_THAT(sum.Add(0, 6, {4, 5, 6}), ElementsAre(3, 4, 5, 6));
 }
 
@@ -45,13 +45,14 @@ TEST(SoundSum, LaysAnInputThatBeganLaterWhereItWasHeard) {
     EXPECT_THAT(sum.Add(0, 8, {5, 6, 7, 8}), ElementsAre(305, 406));
 }
 
-// A piece that brings what was heard before the sum began is cut to the time since.
+// A piece that brings what was heard before the time that the sum has handed on is cut to the time since.
 TEST(SoundSum, LeavesOutWhatAnInputHeardBeforeTheSumBegan) {
     CSum sum(2, 2);
     EXPECT_THAT(sum.Add(0, 2, {1, 2}), IsEmpty());
     EXPECT_THAT(sum.Add(0, 5, {3, 4, 5}), ElementsAre(1, 2, 3, 4, 5));
+    // Heard from -2 to 5: only the last sample is still to come.
     EXPECT_THAT(sum.Add(1, 6, {10, 20, 30, 40, 50, 60, 70, 80}), IsEmpty());
-    EXPECT_THAT(sum.Add(0, 8, {6, 7, 8}), ElementsAre(76, 87, 8));
+    EXPECT_THAT(sum.Add(0, 8, {6, 7, 8}), ElementsAre(86));
 }
 
 // A device that went away for a while and came back: the time between is silence, and what follows
@@ -67,6 +68,7 @@ TEST(SoundSum, LaysSilenceForTheTimeThatAnInputWasAway) {
     EXPECT_THAT(two.Add(1, 2, {10, 20}), ElementsAre(11, 22));
     two.Restart(0);
     two.Restart(1);
+    // Both were away from 2 to 4.
     EXPECT_THAT(two.Add(1, 6, {30, 40}), IsEmpty());
-    EXPECT_THAT(two.Add(0, 7, {3, 4, 5}), ElementsAre(0, 3, 34, 45));
+    EXPECT_THAT(two.Add(0, 7, {3, 4, 5}), ElementsAre(0, 0, 33, 44));
 }

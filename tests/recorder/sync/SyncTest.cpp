@@ -191,8 +191,8 @@ TEST_P(Sync, KeepsEachBeepWithItsFlash) {
     // The computer already plays something quiet, so that its sound starts soon after the microphone's.
     std::optional<CProcess> computerPlays;
     if (c.source == Source::Both) {
-        computerPlays.emplace(
-            Command{"pacat", "--device=played", "--format=s16le", "--rate=44100", "--channels=1", "/dev/zero"});
+        computerPlays.emplace(Command{"pacat", "--device=played", "--format=s16le", "--rate=44100",
+                                      "--channels=1", "/dev/zero"});
         std::this_thread::sleep_for(1s);
     }
 
