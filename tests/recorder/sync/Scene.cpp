@@ -4,6 +4,7 @@
 #include <pulse/stream.h>
 #include <pulse/timeval.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -184,10 +185,12 @@ void CFlashScene::Play(CCanvas& canvas, const std::function<void(double)>& durin
     };
     m_lateness.clear();
     m_beeped.clear();
+    m_shown.clear();
     std::vector<std::unique_ptr<Beep>> beeps;
     for (int flash = 1; flash <= scene::kFlashes; ++flash) {
-        const auto due = origin + std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(flash));
-        waitFor([] { return false; }, due);
+        const double due = std::max<double>(flash, m_shown.empty() ? 0 : m_shown.back() + 1);
+        waitFor([] { return false; },
+                origin + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(due)));
         if (!Connected()) {
             Disconnect();
             Connect();
@@ -198,8 +201,9 @@ void CFlashScene::Play(CCanvas& canvas, const std::function<void(double)>& durin
         const bool played = started && waitFor([&] { return PlayedSeconds(beep) >= kLeadSeconds; },
                                                Clock::now() + kLongestStart);
         canvas.Fill(static_cast<std::uint32_t>(scene::GreyLevel(flash)) * 0x010101);
+        m_shown.push_back(sceneSeconds());
         m_beeped.push_back(played);
-        m_lateness.push_back(played ? PlayedSeconds(beep) - kLeadSeconds : sceneSeconds() - flash);
+        m_lateness.push_back(played ? PlayedSeconds(beep) - kLeadSeconds : m_shown.back() - due);
         for (const auto& earlier : beeps) {
             if (Done(*earlier)) EndBeep(*earlier);
         }

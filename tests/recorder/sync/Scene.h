@@ -39,9 +39,12 @@ public:
     CFlashScene& operator=(const CFlashScene&) = delete;
     ~CFlashScene();
 
-    /// Shows flash k when its beep plays, one a second from k = 1 s after `origin`, and returns after the
-    /// last. `during` is called about every millisecond with the scene's time in seconds. A sound server
-    /// that has gone is asked for again at each flash; while there is none the flash comes without a beep.
+    /// Shows flash k when its beep plays, and returns after the last. Its beep is played k seconds after
+    /// `origin`, or a second after the flash before was shown if that is later: a sink that wakes slowly
+    /// plays the first beep late, and a flash must stay on the screen for a while to be recorded at a low
+    /// frame rate. `during` is called about every millisecond with the scene's time in seconds. A sound
+    /// server that has gone is asked for again at each flash; while there is none the flash comes without
+    /// a beep.
     void Play(CCanvas& canvas, const std::function<void(double)>& during = {},
               std::chrono::steady_clock::time_point origin = std::chrono::steady_clock::now());
 
@@ -50,6 +53,8 @@ public:
     const std::vector<double>& Lateness() const { return m_lateness; }
     /// Whether flash k's beep was played, at k - 1.
     const std::vector<bool>& Beeped() const { return m_beeped; }
+    /// The scene's time at which flash k was shown, at k - 1.
+    const std::vector<double>& Shown() const { return m_shown; }
 
 private:
     struct Beep;
@@ -68,4 +73,5 @@ private:
     struct pa_context* m_context = nullptr;
     std::vector<double> m_lateness;
     std::vector<bool> m_beeped;
+    std::vector<double> m_shown;
 };

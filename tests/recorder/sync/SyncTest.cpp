@@ -270,7 +270,7 @@ TEST_P(Sync, KeepsEachBeepWithItsFlash) {
     const double limit = (c.fps <= 2 ? 1.0 / c.fps : 0) + 0.1;
     std::vector<std::string> faults;
     for (const Match& match : matches) {
-        const double due = match.flash;
+        const double due = scene.Shown()[match.flash - 1];
         const bool inFreeze = c.freeze && due > kFreezeFrom && due < kFreezeTo;
         const bool unsettled = c.freeze && due >= kFreezeTo && due < kFreezeTo + 1;
         if (inFreeze && match.shown < 0) continue;
