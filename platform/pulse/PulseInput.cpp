@@ -85,6 +85,8 @@ void CPulseInput::GoDown() {
 }
 
 void CPulseInput::Read() {
+    if (!m_resampler) return;
+    CResampler& resampler = *m_resampler;
     const void* data = nullptr;
     std::size_t bytes = 0;
     while (m_state == State::Up && pa_stream_peek(m_stream.get(), &data, &bytes) == 0 && bytes > 0) {
@@ -93,7 +95,7 @@ void CPulseInput::Read() {
         if (!data) m_hole.assign(count, 0);
         const std::span<const std::int16_t> piece(
             data ? static_cast<const std::int16_t*>(data) : m_hole.data(), count);
-        const std::span<const std::int16_t> heard = m_resampler->Convert(piece);
+        const std::span<const std::int16_t> heard = resampler.Convert(piece);
         if (!heard.empty()) m_events.heard(heard);
         pa_stream_drop(m_stream.get());
     }
