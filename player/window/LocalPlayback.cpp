@@ -32,6 +32,8 @@ CLocalPlayback::CLocalPlayback(CSkinWindow& window, CPlayerViews& views, CPlayer
       m_graph(views.Video().Graph()),
       m_seekBar(window.Controls().m_seekBar) {
     connect(&m_graph, &CGraphPlayer::Rendered, this, &CLocalPlayback::OnRendered);
+    connect(&m_graph, &CGraphPlayer::Failed, this, &CLocalPlayback::OnFailed);
+    connect(&pages, &CPlayerPages::LocalPlaybackFailed, this, &CLocalPlayback::OnFailed);
     connect(&m_positionTimer, &QTimer::timeout, this, &CLocalPlayback::OnPositionTimer);
     connect(&window, &CSkinWindow::SeekBarMoved, this, &CLocalPlayback::OnSeekBar);
     connect(&pages, &CPlayerPages::FrameCountReported, this, &CLocalPlayback::OnFrameCount);
@@ -87,6 +89,14 @@ void CLocalPlayback::OnRendered() {
     m_strDuration = FormatPlayTime(WholeSeconds(*duration));
     m_positionTimer.start(kPositionPeriod);
     OnPositionTimer();
+}
+
+// A damaged or unfinished file, or one of a kind that nothing here reads.
+void CLocalPlayback::OnFailed() {
+    if (m_now.m_strCurrent.isEmpty()) return;
+    m_positionTimer.stop();
+    SetPlaying(false);
+    m_window.SetStatusText("文件无法播放");
 }
 
 void CLocalPlayback::OnPositionTimer() {
