@@ -191,7 +191,7 @@ void CRecorderDlg::OnStop() {
     const std::filesystem::path& path = m_session.Plan().path;
     m_offerToPlay = summary->failed
                         ? OfferToPlayWhatWasKept(this, path, *summary, m_host.devices.files.TakeFailure())
-                        : OfferToPlay(this, path, *summary);
+                        : OfferToPlay(this, path, *summary, m_session.Plan().code != OutputFormatCode::Raw);
     if (!m_offerToPlay) return;
     connect(m_offerToPlay, &QDialog::finished, this, [this](int answer) {
         if (answer == QMessageBox::Yes) PlayRecording();
