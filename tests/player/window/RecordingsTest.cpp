@@ -115,7 +115,14 @@ TEST(RawContainer, IsNotOfferedToThePlayer) {
     KeepScreenshot("raw-stop-box");
     ASSERT_TRUE(AnswerBox(kOfferTitle, "Return"));
     EXPECT_FALSE(WaitUntil([] { return FindWindow("^P2P播放器$").has_value(); }, 3s));
-    EXPECT_GT(fs::file_size(folder / "lesson.dat"), 20);
+
+    // Opened all the same, it says so and plays nothing.
+    const CTalvinDriver talvin({folder / "lesson.dat"});
+    constexpr std::uint32_t kStatusBox = 0xC8E362;
+    EXPECT_TRUE(WaitUntil([&] { return talvin.StatusBox().Count(kStatusBox, 40) < 150 * 14 - 20; }));
+    KeepScreenshot("raw-in-talvin");
+    EXPECT_FALSE(talvin.ShowsPlaying());
+    EXPECT_LT(ToneLevel(ListenToSpeakers(1s), kMicrophoneHertz), kAudible);
 }
 
 TEST(InstalledDecoder, LetsOtherPlayersShowOurAviFiles) {
