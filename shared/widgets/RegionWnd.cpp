@@ -150,7 +150,8 @@ void CRegionWnd::mouseReleaseEvent(QMouseEvent* event) {
 
 void CRegionWnd::keyPressEvent(QKeyEvent* event) {
     const bool isEnter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (!m_bResizable || (event->key() != Qt::Key_Escape && !(isEnter && m_style == RingStyle::Player))) return;
+    const bool closes = event->key() == Qt::Key_Escape || (isEnter && m_style == RingStyle::Player);
+    if (!closes || !m_bResizable) return;
     close();
     emit Dismissed();
 }

@@ -159,7 +159,8 @@ TEST_F(Region, TheRingGivesWayToTheRecordersOwnDialogs) {
     QDialog dialog;
     dialog.setGeometry(540, 300, 300, 200);
     dialog.show();
-    ASSERT_TRUE(RunUntil([&] { return dialog.isActiveWindow() && dialog.frameGeometry() != dialog.geometry(); }));
+    ASSERT_TRUE(
+        RunUntil([&] { return dialog.isActiveWindow() && dialog.frameGeometry() != dialog.geometry(); }));
     const QRect frame = dialog.frameGeometry();
     EXPECT_TRUE(RunUntil([&] {
         const Picture screen = Screenshot();
