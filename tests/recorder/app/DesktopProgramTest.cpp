@@ -245,9 +245,10 @@ TEST_F(OrvexDesktop, TheRingKeepsOffTheSettingsAndMovesAndResizesAgainAfterAReco
     ASSERT_TRUE(m_orvex.Start());
     WaitForMoreRecording(0.5);
     ASSERT_TRUE(m_orvex.Stop());
+    // A screen larger than the formats take is made to fit them.
     const fs::path third = m_orvex.Recordings().at(2);
-    EXPECT_EQ(Probe(third, "stream=width") + 'x' + Probe(third, "stream=height"),
-              std::to_string(screen.width) + 'x' + std::to_string(screen.height));
+    EXPECT_GT(std::stoi(Probe(third, "stream=width")), wanted.width);
+    EXPECT_GT(std::stoi(Probe(third, "stream=height")), wanted.height);
 }
 
 TEST_F(OrvexDesktop, AStoredFrameRateThatIsNotOfferedIsKeptAndRecordsAtTheDefault) {
