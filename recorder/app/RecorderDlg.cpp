@@ -146,6 +146,7 @@ bool CRecorderDlg::StartRecording() {
     HideForRecording();
     if (const StartResult result = m_session.Start(plan, MakeOutput(plan)); result != StartResult::Started) {
         setVisible(wasVisible);
+        m_region.ReleaseFromRecording();
         ShowStartFailure(this, result, plan);
         return false;
     }
@@ -184,6 +185,7 @@ void CRecorderDlg::OnPause() {
 void CRecorderDlg::OnStop() {
     const std::optional<RecordingSummary> summary = m_session.Stop();
     if (!summary) return;
+    m_region.ReleaseFromRecording();
     // The allocator would keep the codecs' large buffers, and the recorder may stay open all day.
     malloc_trim(0);
     ShowState();
