@@ -22,8 +22,9 @@ constexpr pa_sample_spec kFormat{.format = PA_SAMPLE_S16LE, .rate = kRate, .chan
 constexpr double kAmplitude = 0.3;
 /// Soft edges, so that a beep does not click across the other beeps' pitches.
 constexpr double kRampSeconds = 0.005;
-/// Silence before the beep in its stream: the stream's clock is not steady in its first moment.
-constexpr double kLeadSeconds = 0.05;
+/// Silence before the beep in its stream. A stock sink that wakes from a long block for a new stream
+/// hands its monitor nothing of the first 50 to 80 ms it plays, so the beep must come after that.
+constexpr double kLeadSeconds = 0.3;
 /// And after it, so that its end is not cut.
 constexpr double kTailSeconds = 0.1;
 /// A beep whose sink does not play it by then is taken as lost.
