@@ -13,6 +13,7 @@ pkg_check_modules(Lzo REQUIRED IMPORTED_TARGET lzo2)
 pkg_check_modules(Rtmp REQUIRED IMPORTED_TARGET librtmp)
 pkg_check_modules(AvCodec REQUIRED IMPORTED_TARGET libavcodec libavutil)
 pkg_check_modules(AvFormat REQUIRED IMPORTED_TARGET libavformat libswscale libswresample)
+pkg_check_modules(SwScale REQUIRED IMPORTED_TARGET libswscale libavutil)
 pkg_check_modules(GStreamer REQUIRED IMPORTED_TARGET gstreamer-1.0 gstreamer-app-1.0 gstreamer-video-1.0)
 
 find_library(LAME_LIBRARY mp3lame REQUIRED)
