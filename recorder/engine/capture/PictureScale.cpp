@@ -23,7 +23,8 @@ PictureScale PictureScale::Fit(int areaWidth, int areaHeight, int maxWidth, int 
         return {width, areaHeight, width, areaHeight};
     }
     // By the side that reaches furthest beyond its limit; the other follows, rounded to the nearest.
-    if (static_cast<std::int64_t>(areaWidth) * maxHeight >= static_cast<std::int64_t>(areaHeight) * maxWidth) {
+    if (static_cast<std::int64_t>(areaWidth) * maxHeight >=
+        static_cast<std::int64_t>(areaHeight) * maxWidth) {
         const int height = static_cast<int>(MulDiv(areaHeight, maxWidth, areaWidth));
         return {areaWidth, areaHeight, maxWidth, std::max(height, 1)};
     }

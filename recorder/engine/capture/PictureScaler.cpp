@@ -54,8 +54,8 @@ bool CPictureScaler::Setup(const PictureScale& scale, int depth) {
         m_scaledFrames[i].reset(PlaneFrame(m_scaledPlanes[i], scale.width, scale.height));
         if (!m_areaFrames[i] || !m_scaledFrames[i]) return false;
     }
-    m_context.reset(sws_getContext(scale.areaWidth, scale.areaHeight, AV_PIX_FMT_GRAY8, scale.width, scale.height,
-                                   AV_PIX_FMT_GRAY8, kFilter, nullptr, nullptr, nullptr));
+    m_context.reset(sws_getContext(scale.areaWidth, scale.areaHeight, AV_PIX_FMT_GRAY8, scale.width,
+                                   scale.height, AV_PIX_FMT_GRAY8, kFilter, nullptr, nullptr, nullptr));
     return m_context != nullptr;
 }
 
@@ -72,7 +72,8 @@ void CPictureScaler::Update(const Rect& inArea) {
         }
         for (int x = inArea.left; x < inArea.right; ++x) {
             const std::uint32_t rgb = m_area.Rgb(x, y);
-            for (std::size_t i = 0; i < 3; ++i) m_areaPlanes[i][row + x] = static_cast<std::uint8_t>(rgb >> 8 * i);
+            for (std::size_t i = 0; i < 3; ++i)
+                m_areaPlanes[i][row + x] = static_cast<std::uint8_t>(rgb >> 8 * i);
         }
     }
 }
@@ -87,7 +88,8 @@ Rect CPictureScaler::Reach(const Rect& inArea) const {
             const double exact = static_cast<double>(at) * length / areaLength;
             return static_cast<int>(up ? std::ceil(exact) : std::floor(exact));
         };
-        return std::pair(std::max(picture(first - margin, false), 0), std::min(picture(end + margin, true), length));
+        return std::pair(std::max(picture(first - margin, false), 0),
+                         std::min(picture(end + margin, true), length));
     };
     const auto [left, right] = reach(inArea.left, inArea.right, m_scale.areaWidth, m_scale.width);
     const auto [top, bottom] = reach(inArea.top, inArea.bottom, m_scale.areaHeight, m_scale.height);
@@ -98,7 +100,8 @@ Rect CPictureScaler::Reach(const Rect& inArea) const {
 // the whole picture. It reads only the rows of the area that the band needs.
 bool CPictureScaler::ScaleRows(int top, int bottom) {
     for (std::size_t i = 0; i < m_areaFrames.size(); ++i) {
-        if (sws_frame_start(m_context.get(), m_scaledFrames[i].get(), m_areaFrames[i].get()) < 0) return false;
+        if (sws_frame_start(m_context.get(), m_scaledFrames[i].get(), m_areaFrames[i].get()) < 0)
+            return false;
         const bool scaled = sws_send_slice(m_context.get(), 0, m_scale.areaHeight) >= 0 &&
                             sws_receive_slice(m_context.get(), top, bottom - top) >= 0;
         sws_frame_end(m_context.get());

@@ -88,8 +88,8 @@ void CScreenGrabber::SetupTiles() {
         Rect area = tile.ToRect();
         if (tile.right == m_tiles.back().right) area.right = m_picture.width;
         if (tile.bottom == m_tiles.back().bottom) area.bottom = m_picture.height;
-        const Rect inArea{m_scale.AreaColumn(area.left), m_scale.AreaRow(area.top), m_scale.AreaColumn(area.right),
-                          m_scale.AreaRow(area.bottom)};
+        const Rect inArea{m_scale.AreaColumn(area.left), m_scale.AreaRow(area.top),
+                          m_scale.AreaColumn(area.right), m_scale.AreaRow(area.bottom)};
         m_watches.push_back({.tile = area, .area = inArea, .pending = inArea});
     }
 }

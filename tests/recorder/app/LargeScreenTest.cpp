@@ -30,16 +30,17 @@ public:
         XSetWindowAttributes attributes{};
         attributes.override_redirect = True;
         attributes.background_pixel = kWindowColour;
-        const Window window =
-            XCreateWindow(display, DefaultRootWindow(display), area.x, area.y, area.width, area.height, 0,
-                          CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+        const Window window = XCreateWindow(display, DefaultRootWindow(display), area.x, area.y, area.width,
+                                            area.height, 0, CopyFromParent, InputOutput, CopyFromParent,
+                                            CWOverrideRedirect | CWBackPixel, &attributes);
         XMapRaised(display, window);
         XSync(display, False);
         GC gc = XCreateGC(display, window, 0, nullptr);
         XSetForeground(display, gc, kCornerColour);
         // Drawn until the server has it on show, as the window may be exposed only now.
         for (int i = 0; i < 10; ++i) {
-            XFillRectangle(display, window, gc, corner.x - area.x, corner.y - area.y, corner.width, corner.height);
+            XFillRectangle(display, window, gc, corner.x - area.x, corner.y - area.y, corner.width,
+                           corner.height);
             XSync(display, False);
             std::this_thread::sleep_for(20ms);
         }

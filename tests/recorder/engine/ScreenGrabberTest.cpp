@@ -42,12 +42,14 @@ Picture ShrunkAtOnce(const Picture& whole, int width, int height) {
     std::vector<std::uint8_t> plane(whole.pixels.size());
     std::vector<std::uint8_t> scaled(shrunk.pixels.size());
     for (const int shift : {0, 8, 16}) {
-        std::ranges::transform(whole.pixels, plane.begin(), [&](std::uint32_t rgb) { return rgb >> shift & 0xFF; });
+        std::ranges::transform(whole.pixels, plane.begin(),
+                               [&](std::uint32_t rgb) { return rgb >> shift & 0xFF; });
         const std::uint8_t* const source[4] = {plane.data()};
         std::uint8_t* const target[4] = {scaled.data()};
         const int sourceStride[4] = {whole.width};
         const int targetStride[4] = {width};
-        EXPECT_EQ(sws_scale(context.get(), source, sourceStride, 0, whole.height, target, targetStride), height);
+        EXPECT_EQ(sws_scale(context.get(), source, sourceStride, 0, whole.height, target, targetStride),
+                  height);
         for (std::size_t i = 0; i < scaled.size(); ++i) shrunk.pixels[i] |= std::uint32_t{scaled[i]} << shift;
     }
     return shrunk;
@@ -111,7 +113,8 @@ TEST(ScreenGrabber, AShrunkPictureIsTheWholeAreaShrunkAtOnce) {
     for (const auto& c : cases) {
         Rig rig(c.screenWidth, c.screenHeight, c.depth);
         ASSERT_TRUE(rig.grabber.Start(
-            c.region.x == 0 ? Rect{} : Rect{0, 0, c.region.width, c.region.height}.Moved(c.region.x, c.region.y)));
+            c.region.x == 0 ? Rect{}
+                            : Rect{0, 0, c.region.width, c.region.height}.Moved(c.region.x, c.region.y)));
         const int width = rig.grabber.Picture().width;
         const int height = rig.grabber.Picture().height;
         const std::uint32_t mask = c.depth == 16 ? 0xF8F8F8 : 0xFFFFFF;
@@ -124,13 +127,15 @@ TEST(ScreenGrabber, AShrunkPictureIsTheWholeAreaShrunkAtOnce) {
                             below(c.screenHeight - 600));
             rig.screen.Show(Picture::Filled(1 + below(600), 1, below(0xFFFFFF)), below(c.screenWidth - 600),
                             below(c.screenHeight));
-            rig.screen.Show(Picture::Filled(1, 1, below(0xFFFFFF)), below(c.screenWidth), below(c.screenHeight));
+            rig.screen.Show(Picture::Filled(1, 1, below(0xFFFFFF)), below(c.screenWidth),
+                            below(c.screenHeight));
             rig.screen.Show(Picture::Filled(3, 2, below(0xFFFFFF)), c.region.x + c.region.width - 3,
                             c.region.y + c.region.height - 2);
             Picture expected = ShrunkAtOnce(rig.screen.Shown().Crop(c.region), width, height);
             for (std::uint32_t& pixel : expected.pixels) pixel &= mask;
             for (const TileRect& box : rig.Grab())
-                Paste(expected.Crop({box.left, box.top, box.Width(), box.Height()}), box.left, box.top, rebuilt);
+                Paste(expected.Crop({box.left, box.top, box.Width(), box.Height()}), box.left, box.top,
+                      rebuilt);
             ASSERT_TRUE(ToPicture(rig.grabber.Picture()).pixels == expected.pixels)
                 << c.screenWidth << " x " << c.screenHeight << ", frame " << frame;
             // Every tile's last columns and rows beyond its whole blocks are the edges of the picture.
