@@ -6,6 +6,7 @@ extern "C" {
 }
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -61,19 +62,27 @@ bool CPictureScaler::Setup(const PictureScale& scale, int depth) {
 
 void CPictureScaler::Update(const Rect& inArea) {
     const auto width = static_cast<std::size_t>(m_scale.areaWidth);
+    const int count = inArea.Width();
     for (int y = inArea.top; y < inArea.bottom; ++y) {
-        const std::size_t row = y * width;
+        const std::size_t start = y * width + inArea.left;
+        std::uint8_t* const blue = m_areaPlanes[0].data() + start;
+        std::uint8_t* const green = m_areaPlanes[1].data() + start;
+        std::uint8_t* const red = m_areaPlanes[2].data() + start;
         if (m_area.depth == 32) {
-            const std::uint8_t* pixel = m_area.At(inArea.left, y);
-            for (int x = inArea.left; x < inArea.right; ++x, pixel += 4) {
-                for (std::size_t i = 0; i < 3; ++i) m_areaPlanes[i][row + x] = pixel[i];
+            // Plain loops over plain pointers, which the compiler turns into vector code.
+            const std::uint8_t* const pixels = m_area.At(inArea.left, y);
+            for (int x = 0; x < count; ++x) {
+                blue[x] = pixels[4 * x];
+                green[x] = pixels[4 * x + 1];
+                red[x] = pixels[4 * x + 2];
             }
             continue;
         }
-        for (int x = inArea.left; x < inArea.right; ++x) {
-            const std::uint32_t rgb = m_area.Rgb(x, y);
-            for (std::size_t i = 0; i < 3; ++i)
-                m_areaPlanes[i][row + x] = static_cast<std::uint8_t>(rgb >> 8 * i);
+        for (int x = 0; x < count; ++x) {
+            const std::uint32_t rgb = m_area.Rgb(inArea.left + x, y);
+            blue[x] = static_cast<std::uint8_t>(rgb);
+            green[x] = static_cast<std::uint8_t>(rgb >> 8);
+            red[x] = static_cast<std::uint8_t>(rgb >> 16);
         }
     }
 }
@@ -117,20 +126,21 @@ FrameView CPictureScaler::Scaled(const Rect& inPicture) {
 
 void CPictureScaler::Pack(const Rect& inPicture) {
     const auto width = static_cast<std::size_t>(m_scale.width);
+    const int count = inPicture.Width();
     for (int y = inPicture.top; y < inPicture.bottom; ++y) {
-        const std::size_t row = y * width;
+        const std::size_t start = y * width + inPicture.left;
+        const std::uint8_t* const blue = m_scaledPlanes[0].data() + start;
+        const std::uint8_t* const green = m_scaledPlanes[1].data() + start;
+        const std::uint8_t* const red = m_scaledPlanes[2].data() + start;
         if (m_scaled.depth == 32) {
-            std::uint8_t* pixel = m_scaled.At(inPicture.left, y);
-            for (int x = inPicture.left; x < inPicture.right; ++x, pixel += 4) {
-                for (std::size_t i = 0; i < 3; ++i) pixel[i] = m_scaledPlanes[i][row + x];
-                pixel[3] = 0;
+            std::uint8_t* const pixels = m_scaled.At(inPicture.left, y);
+            for (int x = 0; x < count; ++x) {
+                const std::uint32_t pixel = std::uint32_t{red[x]} << 16 | green[x] << 8 | blue[x];
+                std::memcpy(pixels + 4 * x, &pixel, sizeof pixel);
             }
             continue;
         }
-        for (int x = inPicture.left; x < inPicture.right; ++x) {
-            std::uint32_t rgb = 0;
-            for (std::size_t i = 0; i < 3; ++i) rgb |= std::uint32_t{m_scaledPlanes[i][row + x]} << 8 * i;
-            m_scaled.SetRgb(x, y, rgb);
-        }
+        for (int x = 0; x < count; ++x)
+            m_scaled.SetRgb(inPicture.left + x, y, std::uint32_t{red[x]} << 16 | green[x] << 8 | blue[x]);
     }
 }
