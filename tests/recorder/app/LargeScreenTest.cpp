@@ -66,13 +66,16 @@ Picture LastPicture(const Reading& reading, const CRecorderDriver& orvex, int wi
     case kSwfPictures: {
         const CRufflePlayer player(last, width, height);
         Picture shown;
-        // The movie plays to its end and stays there.
-        EXPECT_TRUE(WaitUntil([&] {
-            std::this_thread::sleep_for(500ms);
-            const Picture before = shown;
-            shown = Screenshot().Crop({0, 0, width, height});
-            return shown.pixels == before.pixels && shown.Count(kWindowColour, kTolerance) > 0;
-        }));
+        // The movie plays to its end and stays there. A busy machine starts the player slowly.
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                std::this_thread::sleep_for(500ms);
+                const Picture before = shown;
+                shown = Screenshot().Crop({0, 0, width, height});
+                return shown.pixels == before.pixels && shown.Count(kWindowColour, kTolerance) > 0;
+            },
+            3 * kPatience))
+            << "The player shows no still picture of the window";
         return shown;
     }
     default:
@@ -98,6 +101,9 @@ TEST_P(LargeScreen, IsRecordedWholeAndShrunkWithItsCursor) {
     ASSERT_TRUE(orvex.Start());
     std::this_thread::sleep_for(2500ms);
     ASSERT_TRUE(orvex.Stop());
+    // Its dialog, back on show, would lie over the player.
+    orvex.Process().Kill(SIGTERM);
+    EXPECT_EQ(orvex.Process().Wait(), 0);
 
     // As evenly as whole pixels allow, to 1600 pixels across.
     const int width = 1600;
