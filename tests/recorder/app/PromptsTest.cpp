@@ -13,6 +13,11 @@ using testing::IsEmpty;
 
 class Prompts : public QtDesktop {
 protected:
+    // As Orvex has it, so that no text needs a fallback font.
+    Prompts() {
+        QApplication::setFont(QFont(QStringList{"WenQuanYi Micro Hei"}, QApplication::font().pointSize()));
+    }
+
     /// The texts of the boxes that `show` brings up, in order. Each is answered with its default button.
     std::vector<std::string> Told(const std::function<QMessageBox*()>& show) {
         std::vector<std::string> texts;
