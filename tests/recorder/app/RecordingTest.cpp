@@ -190,8 +190,8 @@ TEST(Orvex, ADiskFullAtTheStartIsCalledFullAndLeavesNoFile) {
         int formatIndex;
         std::uint64_t free;
     };
-    // The boxes that were wrong: a system error and a rights problem, the Windows Media runtime, and the
-    // offer to play a file that showed nothing.
+    // The disk is found full where the file is made, by the Windows Media module, and by the first
+    // pictures, which fit into the room that is left in no format.
     constexpr Case kCases[] = {
         {kAviOwnCodec, 0}, {kWmvVideo, 0}, {kMp4H264, 4096}, {kSwfPictures, 4096}, {kSwfOwnCodec, 65536}};
     CCanvas canvas;
