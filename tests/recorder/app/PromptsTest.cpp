@@ -53,7 +53,8 @@ TEST_F(Prompts, AFullDiskIsCalledFullAndNothingIsOfferedWithoutAPicture) {
     EXPECT_THAT(
         Told([&] { return OfferToPlayWhatWasKept(nullptr, m_plan.path, nothingKept, WriteFailure::Other); }),
         ElementsAre("写入文件失败，未能录制。"));
-    EXPECT_THAT(Told([&] { return OfferToPlay(nullptr, m_plan.path, {.framesWritten = 3}); }), IsEmpty());
+    EXPECT_THAT(Told([&] { return OfferToPlay(nullptr, m_plan.path, {.framesWritten = 3}, true); }),
+                IsEmpty());
     EXPECT_EQ(m_left, nullptr);
 
     const RecordingSummary kept{.failed = true, .holdsPicture = true, .framesWritten = 3};
