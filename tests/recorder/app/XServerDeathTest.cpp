@@ -95,3 +95,19 @@ INSTANTIATE_TEST_SUITE_P(Orvex, AnXServerThatDies,
                          [](const auto& info) { return info.param.name; });
 
 }  // namespace
+
+// A recorder that hung with its lesson, or that stands still, keeps its lock but answers nobody.
+TEST(Orvex, TakesThePlaceOfOneThatDoesNotAnswerAndAnswersTheNextStart) {
+    CRecorderDriver stuck, next;
+    ASSERT_TRUE(stuck.Launch());
+    ASSERT_TRUE(stuck.Start());
+    stuck.Process().Kill(SIGSTOP);
+    ASSERT_TRUE(next.Launch());
+    EXPECT_EQ(Execute({next.Program()}).exitCode, 0);
+    EXPECT_TRUE(next.Process().IsRunning());
+
+    // Once it goes on, its lesson goes on too, and ends as usual.
+    stuck.Process().Kill(SIGCONT);
+    ASSERT_TRUE(stuck.Stop());
+    EXPECT_GE(DurationSeconds(stuck.Recordings().at(0)), 1);
+}
