@@ -18,10 +18,10 @@ bool HasHungUp(int descriptor) {
 }  // namespace
 
 // A broken connection cannot be closed from another thread than the one that met the break, and the
-// process ends soon after. Kept here, its memory is not taken for a leak.
+// process ends soon after. Kept here, also while the program ends, its memory is not taken for a leak.
 void Connection::KeepForGood(std::unique_ptr<State> state) {
     static std::mutex lock;
-    static std::vector<std::unique_ptr<State>> broken;
+    static auto& broken = *new std::vector<std::unique_ptr<State>>;
     const std::scoped_lock locked(lock);
     broken.push_back(std::move(state));
 }

@@ -108,6 +108,8 @@ TEST(Orvex, TakesThePlaceOfOneThatDoesNotAnswerAndAnswersTheNextStart) {
 
     // Once it goes on, its lesson goes on too, and ends as usual.
     stuck.Process().Kill(SIGCONT);
+    const fs::path file = stuck.Recordings().at(0);
+    EXPECT_TRUE(WaitUntil([&] { return DurationSeconds(file) >= 1; }));
     ASSERT_TRUE(stuck.Stop());
-    EXPECT_GE(DurationSeconds(stuck.Recordings().at(0)), 1);
+    EXPECT_GE(DurationSeconds(file), 1);
 }
