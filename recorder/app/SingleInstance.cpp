@@ -20,8 +20,8 @@ constexpr char kAlive = '!';
 
 /// Whether the open file is still the one at the path, and not one that another start has replaced.
 bool IsStillAt(int descriptor, const QString& path) {
-    struct stat open {
-    }, named{};
+    struct stat open {};
+    struct stat named {};
     return fstat(descriptor, &open) == 0 && stat(qPrintable(path), &named) == 0 &&
            open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
