@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <csignal>
 #include <future>
 #include <latch>
 #include <thread>
@@ -51,6 +52,8 @@ TEST(X11Screen, CopiesFromEveryKindOfServer) {
 // Xlib keeps a connection that has broken locked for the thread that met the break, so that a call from
 // any other thread would wait for ever. The capture thread meets it, and the UI thread ends the capture.
 TEST(X11Screen, NothingWaitsForAServerThatHasGone) {
+    // As in the programs: a request that meets the break is a failed request, not the end of the process.
+    std::signal(SIGPIPE, SIG_IGN);
     for (const int signal : {SIGKILL, SIGTERM}) {
         SCOPED_TRACE(signal);
         CProcess xvfb({"Xvfb", ":9", "-nolock", "-noreset", "-screen", "0", "320x240x24"});
