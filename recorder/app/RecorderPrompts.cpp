@@ -31,6 +31,10 @@ QString ConfirmationText(const RecordingRequest& request) {
            "\r\n\r\n录制开始后软件将缩小到右下角图标。\r\n( 要停止录制请从右下角菜单停止或按F10键停止)";
 }
 
+QString FailureText(WriteFailure failure) {
+    return failure == WriteFailure::DiskFull ? "磁盘已满" : "写入文件失败";
+}
+
 std::optional<std::filesystem::path> Chosen(const QString& name) {
     return name.isEmpty() ? std::nullopt : std::optional<std::filesystem::path>(name.toStdString());
 }
@@ -65,6 +69,8 @@ void ShowStartFailure(QWidget* owner, StartResult result, const RecordingPlan& p
         return Tell(owner, "创建文件失败!\r\n录制WMV文件需要本机已安装微软的windows media format ");
     case StartResult::SoundEncoderFailed:
         return Tell(owner, "所选的语音编码不能正常打开,请另外选择");
+    case StartResult::DiskFull:
+        return TellNothingRecorded(owner, WriteFailure::DiskFull);
     case StartResult::FileFailed:
         if (plan.code == OutputFormatCode::Avi) {
             MakeBox(owner, QMessageBox::Critical, "系统错误",
@@ -81,15 +87,19 @@ void ShowFileFailure(QWidget* owner) {
     Tell(owner, "创建文件失败!\r\n请检查该录制的文件是否被其他软件打开，或文件夹是否有权限写文件.");
 }
 
+void TellNothingRecorded(QWidget* owner, WriteFailure failure) {
+    Tell(owner, FailureText(failure) + "，未能录制。");
+}
+
 QMessageBox* OfferToPlayWhatWasKept(QWidget* owner, const std::filesystem::path& path,
                                     const RecordingSummary& summary, WriteFailure failure) {
-    const QString what = failure == WriteFailure::DiskFull ? "磁盘已满" : "写入文件失败";
-    if (summary.framesWritten == 0) {
-        Tell(owner, what + "，未能录制。");
+    if (!summary.holdsPicture) {
+        TellNothingRecorded(owner, failure);
         return nullptr;
     }
-    const QString text =
-        what + "，录制已停止。\r\n停止之前录制的内容已保存，是否立即播放:\r\n" + ToQt(path.native());
+    const QString text = FailureText(failure) +
+                         "，录制已停止。\r\n停止之前录制的内容已保存，是否立即播放:\r\n" +
+                         ToQt(path.native());
     QMessageBox* box = MakeBox(owner, QMessageBox::NoIcon, QCoreApplication::applicationName(), text,
                                QMessageBox::Yes | QMessageBox::No);
     box->setDefaultButton(QMessageBox::Yes);
@@ -97,12 +107,21 @@ QMessageBox* OfferToPlayWhatWasKept(QWidget* owner, const std::filesystem::path&
     return box;
 }
 
-QMessageBox* OfferToPlay(QWidget* owner, const std::filesystem::path& path, const RecordingSummary& summary) {
+QMessageBox* OfferToPlay(QWidget* owner, const std::filesystem::path& path, const RecordingSummary& summary,
+                         bool playable) {
+    // Stopped before the first picture reached the file, which is gone again: there is nothing to play.
+    if (!summary.holdsPicture) return nullptr;
     QString text;
     if (summary.capturedFrames < summary.framesWritten / 2) {
         text =
             QString::asprintf("注:帧率较慢(%d%%),请降低屏幕分辨率以获得更流畅的录制效果\r\n\r\n",
                               static_cast<int>(MulDiv(100, summary.capturedFrames, summary.framesWritten)));
+    }
+    if (!playable) {
+        text += "文件录制完成:\r\n" + ToQt(path.native()) + "\r\n\r\n这种格式的文件不能用播放器播放。";
+        QMessageBox* box = MakeBox(owner, QMessageBox::Information, "录屏停止", text);
+        box->open();
+        return box;
     }
     text += "文件录制完成,是否立即播放:\r\n" + ToQt(path.native());
     QMessageBox* box =
