@@ -14,6 +14,7 @@ pkg_check_modules(Rtmp REQUIRED IMPORTED_TARGET librtmp)
 pkg_check_modules(AvCodec REQUIRED IMPORTED_TARGET libavcodec libavutil)
 pkg_check_modules(AvFormat REQUIRED IMPORTED_TARGET libavformat libswscale libswresample)
 pkg_check_modules(SwResample REQUIRED IMPORTED_TARGET libswresample libavutil)
+pkg_check_modules(SwScale REQUIRED IMPORTED_TARGET libswscale libavutil)
 pkg_check_modules(GStreamer REQUIRED IMPORTED_TARGET gstreamer-1.0 gstreamer-app-1.0 gstreamer-video-1.0)
 
 find_library(LAME_LIBRARY mp3lame REQUIRED)

@@ -1,6 +1,6 @@
-// bench_recorder [FILTER [SECONDS]], on a 1600 x 1024 test desktop: records scripted scenes with Orvex
-// and with ffmpeg's x11grab at the same time, and compares their CPU time. FILTER picks the rows whose
-// "format scene" contains it.
+// bench_recorder [FILTER [SECONDS]], on a test desktop of 1600 x 1024 or larger: records scripted scenes
+// with Orvex and with ffmpeg's x11grab of the whole screen at the same time, and compares their CPU time.
+// FILTER picks the rows whose "format scene" contains it.
 #include <cstdio>
 #include <thread>
 

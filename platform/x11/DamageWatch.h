@@ -10,9 +10,9 @@
 class CDamageWatch {
 public:
     /// Null when the server lacks the Damage or the Fixes extension.
-    static std::unique_ptr<CDamageWatch> Open(Display* display);
+    static std::unique_ptr<CDamageWatch> Open(const Connection& connection);
 
-    CDamageWatch(Display* display, int notifyEvent);
+    CDamageWatch(const Connection& connection, int notifyEvent);
     CDamageWatch(const CDamageWatch&) = delete;
     CDamageWatch& operator=(const CDamageWatch&) = delete;
     ~CDamageWatch();
@@ -21,6 +21,7 @@ public:
     void TakeChanges(std::vector<Rect>& boxes);
 
 private:
+    const Connection& m_connection;
     Display* m_display;
     int m_notifyEvent;
     XID m_damage;

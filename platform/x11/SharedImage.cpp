@@ -4,23 +4,29 @@
 
 #include "shared/Arithmetic.h"
 
-CSharedImage::CSharedImage(Display* display, int width, int height) : m_display(display) {
-    if (!XShmQueryExtension(display)) return;
-    const int screen = DefaultScreen(display);
-    m_image.reset(XShmCreateImage(display, DefaultVisual(display, screen), DefaultDepth(display, screen),
-                                  ZPixmap, nullptr, &m_segment, width, height));
+CSharedImage::CSharedImage(const Connection& connection, int width, int height)
+    : m_connection(connection), m_display(connection.get()) {
+    if (!XShmQueryExtension(m_display)) return;
+    const int screen = DefaultScreen(m_display);
+    m_image.reset(XShmCreateImage(m_display, DefaultVisual(m_display, screen),
+                                  DefaultDepth(m_display, screen), ZPixmap, nullptr, &m_segment, width,
+                                  height));
     // A server on another machine offers shared memory too; only a trial tells.
     m_shared = m_image && Attach() && FetchShared({0, 0, 1, 1});
 }
 
 CSharedImage::~CSharedImage() {
     if (!m_segment.shmaddr) return;
-    XShmDetach(m_display, &m_segment);
-    XSync(m_display, False);
+    // A server that has gone has let go of the segment already.
+    if (!m_connection.IsBroken()) {
+        XShmDetach(m_display, &m_segment);
+        XSync(m_display, False);
+    }
     shmdt(m_segment.shmaddr);
 }
 
 XImage* CSharedImage::Fetch(const Rect& box) {
+    if (m_connection.IsBroken()) return nullptr;
     if (m_shared) return FetchShared(box) ? m_image.get() : nullptr;
     m_image.reset(XGetImage(m_display, DefaultRootWindow(m_display), box.left, box.top, box.Width(),
                             box.Height(), AllPlanes, ZPixmap));

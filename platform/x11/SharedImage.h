@@ -9,7 +9,7 @@
 class CSharedImage {
 public:
     /// For boxes of up to this size.
-    CSharedImage(Display* display, int width, int height);
+    CSharedImage(const Connection& connection, int width, int height);
     CSharedImage(const CSharedImage&) = delete;
     CSharedImage& operator=(const CSharedImage&) = delete;
     ~CSharedImage();
@@ -22,6 +22,7 @@ private:
     bool Attach();
     bool FetchShared(const Rect& box);
 
+    const Connection& m_connection;
     Display* m_display;
     XShmSegmentInfo m_segment{};
     Handle<XImage, Destroy> m_image;

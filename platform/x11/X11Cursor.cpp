@@ -50,17 +50,20 @@ public:
         m_canAsk = XFixesQueryExtension(m_display.get(), &unused, &unused);
     }
 
+    // Where the server has gone, the cursor stays where it was last seen.
     Point GetCursorPos() override {
+        if (m_display.IsBroken()) return m_position;
         Window root = 0, child = 0;
-        Point onScreen, inWindow;
+        Point inWindow;
         unsigned buttons = 0;
-        XQueryPointer(m_display.get(), DefaultRootWindow(m_display.get()), &root, &child, &onScreen.x,
-                      &onScreen.y, &inWindow.x, &inWindow.y, &buttons);
-        return onScreen;
+        XQueryPointer(m_display.get(), DefaultRootWindow(m_display.get()), &root, &child, &m_position.x,
+                      &m_position.y, &inWindow.x, &inWindow.y, &buttons);
+        return m_position;
     }
 
     const CursorImage& GetCursorHandle() override {
         if (!m_canAsk) return m_arrow;
+        if (m_display.IsBroken()) return m_shape;
         // The only events that this connection asked for are changes of shape.
         ForEachEvent(m_display.get(), [this](const XEvent&) { m_stale = true; });
         if (m_stale) FetchShape();
@@ -87,6 +90,7 @@ private:
     Connection m_display;
     bool m_canAsk = false;
     bool m_stale = true;
+    Point m_position;
     const CursorImage m_arrow = DrawArrow();
     CursorImage m_shape = m_arrow;
 };

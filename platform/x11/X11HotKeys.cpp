@@ -16,6 +16,7 @@ public:
     }
 
     void RegisterHotKey(int functionKey) override {
+        if (m_display.IsBroken()) return;
         Display* display = m_display.get();
         const KeyCode code = XKeysymToKeycode(display, XK_F1 + functionKey - 1);
         if (code == 0) return;  // No such key; to a grab, 0 would mean every key.
@@ -31,6 +32,7 @@ public:
 
     std::vector<int> TakePressed() override {
         std::vector<int> pressed;
+        if (m_display.IsBroken()) return pressed;
         ForEachEvent(m_display.get(), [&](XEvent& event) {
             // The grab ends with the first release, so that of a second key may never reach us.
             if (event.type == KeyRelease) m_held.clear();

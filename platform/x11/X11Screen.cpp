@@ -37,9 +37,9 @@ public:
 
     bool BeginCapture(int width, int height) override {
         // The pixels of a screen with a colour table mean nothing by themselves.
-        if (m_visual.c_class != TrueColor) return false;
-        m_image = std::make_unique<CSharedImage>(Server(), width, height);
-        m_damage = CDamageWatch::Open(Server());
+        if (m_visual.c_class != TrueColor || m_display.IsBroken()) return false;
+        m_image = std::make_unique<CSharedImage>(m_display, width, height);
+        m_damage = CDamageWatch::Open(m_display);
         return true;
     }
 
@@ -69,6 +69,7 @@ private:
     Display* Server() const { return m_display.get(); }
 
     void ReadEvents() {
+        if (m_display.IsBroken()) return;
         ForEachEvent(Server(), [this](const XEvent& event) {
             if (event.type == ConfigureNotify)
                 m_bounds = {0, 0, event.xconfigure.width, event.xconfigure.height};

@@ -11,6 +11,7 @@ public:
           m_wmState(XInternAtom(m_display.get(), "WM_STATE", False)) {}
 
     Rect WindowAt(Point point) override {
+        if (m_display.IsBroken()) return {};
         const Window outermost = ChildAt(m_root, point);
         Window innermost = m_root;
         bool inClient = false;

@@ -31,6 +31,10 @@ QString ConfirmationText(const RecordingRequest& request) {
            "\r\n\r\n录制开始后软件将缩小到右下角图标。\r\n( 要停止录制请从右下角菜单停止或按F10键停止)";
 }
 
+QString FailureText(WriteFailure failure) {
+    return failure == WriteFailure::DiskFull ? "磁盘已满" : "写入文件失败";
+}
+
 std::optional<std::filesystem::path> Chosen(const QString& name) {
     return name.isEmpty() ? std::nullopt : std::optional<std::filesystem::path>(name.toStdString());
 }
@@ -65,6 +69,8 @@ void ShowStartFailure(QWidget* owner, StartResult result, const RecordingPlan& p
         return Tell(owner, "创建文件失败!\r\n录制WMV文件需要本机已安装微软的windows media format ");
     case StartResult::SoundEncoderFailed:
         return Tell(owner, "所选的语音编码不能正常打开,请另外选择");
+    case StartResult::DiskFull:
+        return TellNothingRecorded(owner, WriteFailure::DiskFull);
     case StartResult::FileFailed:
         if (plan.code == OutputFormatCode::Avi) {
             MakeBox(owner, QMessageBox::Critical, "系统错误",
@@ -89,14 +95,17 @@ QString SoundLostNote(const RecordingSummary& summary) {
 
 }  // namespace
 
+void TellNothingRecorded(QWidget* owner, WriteFailure failure) {
+    Tell(owner, FailureText(failure) + "，未能录制。");
+}
+
 QMessageBox* OfferToPlayWhatWasKept(QWidget* owner, const std::filesystem::path& path,
                                     const RecordingSummary& summary, WriteFailure failure) {
-    const QString what = failure == WriteFailure::DiskFull ? "磁盘已满" : "写入文件失败";
-    if (summary.framesWritten == 0) {
-        Tell(owner, what + "，未能录制。");
+    if (!summary.holdsPicture) {
+        TellNothingRecorded(owner, failure);
         return nullptr;
     }
-    const QString text = SoundLostNote(summary) + what +
+    const QString text = SoundLostNote(summary) + FailureText(failure) +
                          "，录制已停止。\r\n停止之前录制的内容已保存，是否立即播放:\r\n" +
                          ToQt(path.native());
     QMessageBox* box = MakeBox(owner, QMessageBox::NoIcon, QCoreApplication::applicationName(), text,
@@ -108,6 +117,8 @@ QMessageBox* OfferToPlayWhatWasKept(QWidget* owner, const std::filesystem::path&
 
 QMessageBox* OfferToPlay(QWidget* owner, const std::filesystem::path& path, const RecordingSummary& summary,
                          bool playable) {
+    // Stopped before the first picture reached the file, which is gone again: there is nothing to play.
+    if (!summary.holdsPicture) return nullptr;
     QString text;
     if (summary.capturedFrames < summary.framesWritten / 2) {
         text =
@@ -116,7 +127,10 @@ QMessageBox* OfferToPlay(QWidget* owner, const std::filesystem::path& path, cons
     }
     if (!playable) {
         text += "文件录制完成:\r\n" + ToQt(path.native()) + "\r\n\r\n这种格式的文件不能用播放器播放。";
-        QMessageBox* box = MakeBox(owner, QMessageBox::Information, "录屏停止", text);
+        QMessageBox* box = summary.soundLost
+                               ? MakeBox(owner, QMessageBox::NoIcon, QCoreApplication::applicationName(),
+                                         SoundLostNote(summary) + text)
+                               : MakeBox(owner, QMessageBox::Information, "录屏停止", text);
         box->open();
         return box;
     }

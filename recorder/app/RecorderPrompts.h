@@ -19,13 +19,16 @@ void Tell(QWidget* owner, const QString& text);
 [[nodiscard]] bool ConfirmStart(QWidget* owner, const RecordingRequest& request, CScreen& screen);
 void ShowStartFailure(QWidget* owner, StartResult result, const RecordingPlan& plan);
 void ShowFileFailure(QWidget* owner);
+/// Why writing failed before a picture was in the file, which is gone.
+void TellNothingRecorded(QWidget* owner, WriteFailure failure);
 
 /// Shows the box and returns at once. The box reports Yes or No by finished() and deletes itself. A file
-/// that the player cannot play is not offered: the box says why, and has only OK.
+/// that the player cannot play is not offered: the box says why, and has only OK. Null when
+/// the file holds no picture, and is gone.
 QMessageBox* OfferToPlay(QWidget* owner, const std::filesystem::path& path, const RecordingSummary& summary,
                          bool playable);
 /// After a recording that writing ended: what went wrong, and the part that was saved. Like OfferToPlay,
-/// or null when nothing was saved and there is only the failure to tell.
+/// or null when no picture was saved and there is only the failure to tell.
 QMessageBox* OfferToPlayWhatWasKept(QWidget* owner, const std::filesystem::path& path,
                                     const RecordingSummary& summary, WriteFailure failure);
 

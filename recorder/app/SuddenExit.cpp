@@ -1,10 +1,12 @@
 #include "recorder/app/SuddenExit.h"
 
 #include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <csignal>
+#include <cstdio>
 
 namespace {
 
@@ -26,7 +28,11 @@ void ExitEventLoopOnSignals() {
 CLastWill::CLastWill(std::function<void()> action) {
     g_lastWill = std::move(action);
     std::atexit([] {
-        if (g_lastWill) g_lastWill();
+        if (!g_lastWill) return;
+        g_lastWill();
+        // Whatever else would be torn down belongs to a server that has gone, and might wait for it.
+        std::fflush(nullptr);
+        _exit(EXIT_FAILURE);
     });
 }
 

@@ -7,7 +7,8 @@
 void ExitEventLoopOnSignals();
 
 /// When the X server goes away, Qt calls exit() from inside its event loop and no destructor runs.
-/// While this object lives, `action` runs then. There is one at a time.
+/// While this object lives, `action` runs then, and the program ends as a failure right after it,
+/// running nothing else. There is one at a time.
 class CLastWill {
 public:
     explicit CLastWill(std::function<void()> action);

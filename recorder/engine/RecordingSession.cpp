@@ -14,18 +14,20 @@ int PeakLevel(std::span<const std::int16_t> samples) {
     return peak;
 }
 
-StartResult ToStartResult(OpenResult result) {
+/// A full disk is told as such, whichever part of the output found it.
+StartResult ToStartResult(OpenResult result, CFileSystem& files) {
     switch (result) {
     case OpenResult::Opened:
         return StartResult::Started;
     case OpenResult::H264Failed:
         return StartResult::H264Failed;
     case OpenResult::WindowsMediaFailed:
-        return StartResult::WindowsMediaFailed;
+        return files.TakeFailure() == WriteFailure::DiskFull ? StartResult::DiskFull
+                                                             : StartResult::WindowsMediaFailed;
     case OpenResult::FileFailed:
         break;
     }
-    return StartResult::FileFailed;
+    return files.TakeFailure() == WriteFailure::DiskFull ? StartResult::DiskFull : StartResult::FileFailed;
 }
 
 }  // namespace
@@ -33,6 +35,7 @@ StartResult ToStartResult(OpenResult result) {
 CRecordingSession::CRecordingSession(const RecordingDevices& devices, SessionRequests requests)
     : m_devices(devices),
       m_requests(std::move(requests)),
+      m_files(devices.files),
       m_grabber(devices.screen, devices.cursor, devices.clock),
       m_cursorCapture(devices.cursor),
       m_waveIn(devices.sound, devices.clock) {}
@@ -43,7 +46,10 @@ CRecordingSession::~CRecordingSession() {
 
 StartResult CRecordingSession::Start(const RecordingPlan& plan, std::unique_ptr<COutput> output) {
     m_plan = plan;
+    m_files.Begin();
     if (const StartResult result = OpenParts(*output); result != StartResult::Started) {
+        output.reset();
+        m_files.RemoveMade();
         m_grabber.Stop();
         m_audioEnc.Close();
         return result;
@@ -67,17 +73,17 @@ StartResult CRecordingSession::Start(const RecordingPlan& plan, std::unique_ptr<
     return StartResult::Started;
 }
 
-// The file comes last, so that a start that fails leaves none behind.
+// The file comes last, so that a start that fails has rarely made one.
 StartResult CRecordingSession::OpenParts(COutput& output) {
     if (!m_grabber.Start(m_plan.region)) return StartResult::GrabberFailed;
     m_cursorCapture.Reset();
-    m_cursorCapture.SetCaptureRect(m_plan.region);
+    m_cursorCapture.SetCaptureRect(m_plan.region, m_grabber.Scale());
 
     if (m_plan.recordSound && m_plan.soundCoding != SoundCoding::None &&
         !m_audioEnc.Open(m_plan.soundFormat, m_plan.soundCoding == SoundCoding::WholeFrames)) {
         return StartResult::SoundEncoderFailed;
     }
-    return ToStartResult(output.Open({.files = m_devices.files,
+    return ToStartResult(output.Open({.files = m_files,
                                       .cursor = m_cursorCapture,
                                       .path = m_plan.path,
                                       .width = m_grabber.Picture().width,
@@ -87,7 +93,8 @@ StartResult CRecordingSession::OpenParts(COutput& output) {
                                       .recordSound = m_plan.recordSound,
                                       .soundFormat = m_plan.soundFormat,
                                       .samplesPerBuffer = m_plan.samplesPerBuffer,
-                                      .codingDelaySamples = CodingDelaySamples()}));
+                                      .codingDelaySamples = CodingDelaySamples()}),
+                         m_files);
 }
 
 // What the sound's coder puts before the first sample, where this recording codes its sound.
@@ -123,10 +130,14 @@ std::optional<RecordingSummary> CRecordingSession::Stop() {
 
     const std::uint32_t framesWritten = m_clock.FramesWritten();
     const bool closed = m_output->Close(framesWritten).status != WriteStatus::Failed;
+    const bool holdsPicture = m_output->HoldsPicture();
     m_output.reset();
+    // A file that no player shows anything of is worth nothing, and would only be mistaken for a lesson.
+    if (!holdsPicture) m_files.RemoveMade();
     m_grabber.Stop();
     m_audioEnc.Close();
     return RecordingSummary{.failed = m_failed || !closed,
+                            .holdsPicture = holdsPicture,
                             .framesWritten = framesWritten,
                             .capturedFrames = m_nCapturedFrames,
                             .soundLost = soundLost};

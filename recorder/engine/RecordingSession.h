@@ -4,6 +4,7 @@
 
 #include "recorder/engine/KeyFrameRule.h"
 #include "recorder/engine/RecordingClock.h"
+#include "recorder/engine/RecordingFiles.h"
 #include "recorder/engine/RecordingPlan.h"
 #include "recorder/engine/RecordingState.h"
 #include "recorder/engine/Ticker.h"
@@ -33,6 +34,8 @@ enum class StartResult {
     Started,
     GrabberFailed,
     FileFailed,
+    /// The file could not be made or begun for want of room.
+    DiskFull,
     H264Failed,
     WindowsMediaFailed,
     SoundEncoderFailed
@@ -41,6 +44,8 @@ enum class StartResult {
 struct RecordingSummary {
     /// Something could not be written. What came before it is still playable.
     bool failed = false;
+    /// The file holds a picture that a player shows. Without one, it was removed.
+    bool holdsPicture = false;
     std::uint32_t framesWritten = 0;
     /// Fewer than the frames written when the machine was too slow for the frame rate.
     std::uint32_t capturedFrames = 0;
@@ -55,7 +60,7 @@ public:
     CRecordingSession(const RecordingDevices& devices, SessionRequests requests);
     ~CRecordingSession();
 
-    /// After a failure the state is still Stopped and nothing is held.
+    /// After a failure the state is still Stopped, nothing is held and no file is left.
     [[nodiscard]] StartResult Start(const RecordingPlan& plan, std::unique_ptr<COutput> output);
     void Pause();
     void Resume();
@@ -82,6 +87,7 @@ private:
 
     RecordingDevices m_devices;
     SessionRequests m_requests;
+    CRecordingFiles m_files;
 
     // Fixed while the ticker runs.
     RecordingPlan m_plan;

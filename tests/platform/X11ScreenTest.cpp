@@ -1,4 +1,9 @@
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include <csignal>
+#include <future>
+#include <latch>
+#include <thread>
 
 #include "platform/x11/X11Backend.h"
 #include "tests/support/Desktop.h"
@@ -41,5 +46,57 @@ TEST(X11Screen, CopiesFromEveryKindOfServer) {
                   server.depth == 16 ? 34 : kIdenticalPsnr);
         EXPECT_FALSE(screen->Copy({300, 200, 400, 300}))
             << "A screen that has shrunk must not end the program";
+    }
+}
+
+// Xlib keeps a connection that has broken locked for the thread that met the break, so that a call from
+// any other thread would wait for ever. The capture thread meets it, and the UI thread ends the capture.
+TEST(X11Screen, NothingWaitsForAServerThatHasGone) {
+    // As in the programs: a request that meets the break is a failed request, not the end of the process.
+    std::signal(SIGPIPE, SIG_IGN);
+    for (const int signal : {SIGKILL, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        CProcess xvfb({"Xvfb", ":9", "-nolock", "-noreset", "-screen", "0", "320x240x24"});
+        setenv("DISPLAY", ":9", 1);
+        ASSERT_TRUE(WaitUntil(HasX11Display));
+        std::unique_ptr<CScreen> screen = OpenX11Screen();
+        std::unique_ptr<CCursorSource> cursor = OpenX11Cursor();
+        std::unique_ptr<CHotKeys> hotKeys = OpenX11HotKeys();
+        std::unique_ptr<CWindowFinder> windows = OpenX11WindowFinder();
+        ASSERT_TRUE(screen->BeginCapture(320, 240));
+        hotKeys->RegisterHotKey(8);
+
+        // The capture thread stays until the end, so that no other thread is given its identity.
+        std::promise<void> tornDown;
+        std::latch broken(1);
+        const std::jthread capture([&] {
+            std::vector<Rect> boxes;
+            do {
+                screen->TakeChanges(boxes);
+                cursor->GetCursorHandle();
+                cursor->GetCursorPos();
+            } while (screen->Copy({0, 0, 320, 240}));
+            EXPECT_THAT(hotKeys->TakePressed(), testing::IsEmpty());
+            windows->WindowAt({5, 5});
+            broken.count_down();
+            tornDown.get_future().wait();
+        });
+        xvfb.Kill(signal);
+        broken.wait();
+        auto ended = std::async(std::launch::async, [&] {
+            screen->EndCapture();
+            cursor->GetCursorPos();
+            hotKeys->TakePressed();
+            EXPECT_TRUE(windows->WindowAt({5, 5}).IsEmpty());
+            screen.reset();
+            cursor.reset();
+            hotKeys.reset();
+            windows.reset();
+        });
+        if (ended.wait_for(kPatience) != std::future_status::ready) {
+            ADD_FAILURE() << "Waits for ever";
+            std::_Exit(EXIT_FAILURE);
+        }
+        tornDown.set_value();
     }
 }

@@ -63,7 +63,7 @@ bool CCursorCapture::Update() {
 
     const Point pointer = m_source.GetCursorPos();
     const Point before = m_position;
-    m_position = PlaceInCapture({pointer.x - m_hotSpot.x, pointer.y - m_hotSpot.y});
+    m_position = PlaceInCapture(pointer);
     return m_position != before;
 }
 
@@ -120,14 +120,16 @@ void CCursorCapture::Render(const CursorImage& shape) {
     }
 }
 
-Point CCursorCapture::PlaceInCapture(Point corner) const {
+Point CCursorCapture::PlaceInCapture(Point pointer) const {
+    Point tip{pointer.x - m_region.left, pointer.y - m_region.top};
+    if (m_scale.Shrinks()) tip = m_scale.ToPicture(tip);
+    Point corner{tip.x - m_hotSpot.x, tip.y - m_hotSpot.y};
     if (!m_region.IsEmpty()) {
         // Outside the region the cursor is parked on the last column or row, where it hardly shows.
-        const auto place = [](int at, int first, int end) {
-            return (at < first || at > end ? end - 1 : at) - first;
-        };
-        corner = {place(corner.x, m_region.left, m_region.right),
-                  place(corner.y, m_region.top, m_region.bottom)};
+        const int width = m_scale.Shrinks() ? m_scale.width : m_region.Width();
+        const int height = m_scale.Shrinks() ? m_scale.height : m_region.Height();
+        const auto place = [](int at, int end) { return at < 0 || at > end ? end - 1 : at; };
+        corner = {place(corner.x, width), place(corner.y, height)};
     }
     return {std::max(corner.x, 0), std::max(corner.y, 0)};
 }

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/Cursor.h"
+#include "recorder/engine/capture/PictureScale.h"
 #include "shared/FrameView.h"
 #include "shared/Kzs2Format.h"
 
@@ -15,8 +16,12 @@ public:
 
     explicit CCursorCapture(CCursorSource& source) : m_source(source) {}
 
-    /// An empty rectangle stands for the full screen.
-    void SetCaptureRect(const Rect& region) { m_region = region; }
+    /// An empty rectangle stands for the full screen. Where the picture shrinks the capture area, the hot
+    /// spot lands where the pointer is in the picture, and the shape keeps its size.
+    void SetCaptureRect(const Rect& region, const PictureScale& scale = {}) {
+        m_region = region;
+        m_scale = scale;
+    }
     /// Forgets the shape and the place, so that the next update reports both.
     void Reset();
 
@@ -40,10 +45,11 @@ public:
 
 private:
     void Render(const CursorImage& shape);
-    Point PlaceInCapture(Point corner) const;
+    Point PlaceInCapture(Point pointer) const;
 
     CCursorSource& m_source;
     Rect m_region;
+    PictureScale m_scale;
     Point m_position;
     Point m_hotSpot;
     std::uint64_t m_serial = 0;

@@ -21,16 +21,41 @@ TileRect Snap(const Rect& box, const TileRect& tile) {
         {inside.left / 16 * 16, inside.top / 16 * 16, RoundUp(inside.right, 8), RoundUp(inside.bottom, 8)});
 }
 
+/// The rows of the boxes, as few bands as there are stretches without a gap.
+std::vector<std::pair<int, int>> Bands(std::span<const Rect> boxes) {
+    std::vector<std::pair<int, int>> bands;
+    for (const Rect& box : boxes) {
+        if (!box.IsEmpty()) bands.emplace_back(box.top, box.bottom);
+    }
+    std::ranges::sort(bands);
+    std::vector<std::pair<int, int>> merged;
+    for (const auto& band : bands) {
+        if (!merged.empty() && band.first <= merged.back().second)
+            merged.back().second = std::max(merged.back().second, band.second);
+        else
+            merged.push_back(band);
+    }
+    return merged;
+}
+
 }  // namespace
 
 bool CScreenGrabber::Start(const Rect& region) {
     const Rect size = region.Width() != 0 ? region : m_screen.Bounds();
-    const int width = RoundUp(std::min(size.Width(), kMaxWidth), 4);
-    const int height = std::min(size.Height(), kMaxHeight);
-    if (width < 8 || height < 8 || !m_screen.BeginCapture(width, height)) return false;
+    if (size.Width() < 8 || size.Height() < 8) return false;
+    m_scale = PictureScale::Fit(size.Width(), size.Height(), kMaxWidth, kMaxHeight);
+    if (!m_screen.BeginCapture(m_scale.areaWidth, m_scale.areaHeight)) return false;
 
-    m_rcCapture = Rect{0, 0, width, height}.Moved(region.left, region.top);
-    m_picture = FrameView::Allocate(m_bits, width, height, m_screen.Depth());
+    m_rcCapture = Rect{0, 0, m_scale.areaWidth, m_scale.areaHeight}.Moved(region.left, region.top);
+    m_picture = FrameView::Allocate(m_bits, m_scale.width, m_scale.height, m_screen.Depth());
+    m_scaler.reset();
+    if (m_scale.Shrinks()) {
+        m_scaler = std::make_unique<CPictureScaler>();
+        if (!m_scaler->Setup(m_scale, m_picture.depth)) {
+            Stop();
+            return false;
+        }
+    }
     m_dwLastRefresh = m_clock.GetTickCount();
     SetupTiles();
     return true;
@@ -38,6 +63,7 @@ bool CScreenGrabber::Start(const Rect& region) {
 
 void CScreenGrabber::Stop() {
     m_screen.EndCapture();
+    m_scaler.reset();
     m_picture = {};
     m_bits = Bytes();
 }
@@ -48,6 +74,7 @@ bool CScreenGrabber::GrabFrame() {
     for (Watch& watch : m_watches) {
         if (!CopyPending(watch, visible)) return false;
     }
+    if (m_scaler && !ScaleChanges()) return false;
     for (std::size_t i = 0; i < GetTileCount(); ++i)
         m_dirty[i] = Snap(std::exchange(m_watches[i].changed, {}), m_tiles[i]);
     return true;
@@ -61,7 +88,9 @@ void CScreenGrabber::SetupTiles() {
         Rect area = tile.ToRect();
         if (tile.right == m_tiles.back().right) area.right = m_picture.width;
         if (tile.bottom == m_tiles.back().bottom) area.bottom = m_picture.height;
-        m_watches.push_back({.area = area, .pending = area});
+        const Rect inArea{m_scale.AreaColumn(area.left), m_scale.AreaRow(area.top),
+                          m_scale.AreaColumn(area.right), m_scale.AreaRow(area.bottom)};
+        m_watches.push_back({.tile = area, .area = inArea, .pending = inArea});
     }
 }
 
@@ -73,7 +102,7 @@ void CScreenGrabber::QueryDirtyRegions() {
     if (!reported) {
         // What changed a moment ago, and what lies under the cursor, is most likely to change next.
         for (const TileRect& box : m_dirty)
-            MarkWindowDirty(box.ToRect().Moved(m_rcCapture.left, m_rcCapture.top));
+            MarkWindowDirty(m_scale.ToArea(box.ToRect()).Moved(m_rcCapture.left, m_rcCapture.top));
         const auto [x, y] = m_cursor.GetCursorPos();
         MarkWindowDirty({x - kCursorReach, y - kCursorReach, x + kCursorReach + 1, y + kCursorReach + 1});
     }
@@ -90,17 +119,44 @@ void CScreenGrabber::MarkWindowDirty(const Rect& screenBox) {
     for (Watch& watch : m_watches) watch.pending = watch.pending.United(box.Intersected(watch.area));
 }
 
-// The picture doubles as the previous frame: a fresh copy is compared with it and then laid over it.
+// The picture, or the full-size area behind it, doubles as the previous frame: a fresh copy is compared
+// with it and then laid over it.
 bool CScreenGrabber::CopyPending(Watch& watch, const Rect& visible) {
     const Rect box = watch.pending.Intersected(visible);
     if (!box.IsEmpty()) {
         const std::optional<FrameView> fresh = m_screen.Copy(box.Moved(m_rcCapture.left, m_rcCapture.top));
         if (!fresh) return false;
-        const FrameView kept = m_picture.Part(box);
+        const FrameView kept = (m_scaler ? m_scaler->Area() : m_picture).Part(box);
         const Rect changed = FindChangedBox(*fresh, kept);
         kept.Part(changed).CopyFrom(fresh->Part(changed));
+        if (m_scaler) m_scaler->Update(changed.Moved(box.left, box.top));
         watch.changed = watch.changed.United(changed.Moved(box.left, box.top));
     }
     watch.pending = {};
+    return true;
+}
+
+// A change of the area reaches a little beyond itself in the picture, into the tiles around it. Only the
+// bands of rows that changes reach are scaled, and only what then differs from the picture is reported.
+bool CScreenGrabber::ScaleChanges() {
+    m_reach.assign(m_watches.size(), {});
+    for (const Watch& watch : m_watches) {
+        const Rect reach = m_scaler->Reach(watch.changed);
+        for (std::size_t i = 0; i < m_watches.size(); ++i)
+            m_reach[i] = m_reach[i].United(reach.Intersected(m_watches[i].tile));
+    }
+    for (const auto& [top, bottom] : Bands(m_reach)) {
+        if (!m_scaler->ScaleRows(top, bottom)) return false;
+    }
+    for (std::size_t i = 0; i < m_watches.size(); ++i) {
+        const Rect& box = m_reach[i];
+        m_watches[i].changed = {};
+        if (box.IsEmpty()) continue;
+        const FrameView fresh = m_scaler->Scaled(box);
+        const FrameView kept = m_picture.Part(box);
+        const Rect changed = FindChangedBox(fresh, kept);
+        kept.Part(changed).CopyFrom(fresh.Part(changed));
+        m_watches[i].changed = changed.Moved(box.left, box.top);
+    }
     return true;
 }

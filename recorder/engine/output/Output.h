@@ -108,4 +108,6 @@ public:
     [[nodiscard]] virtual WriteResult WriteSound(const SoundBlock& sound) = 0;
     /// Also after a failed write; it leaves what was written playable.
     [[nodiscard]] virtual WriteResult Close(std::uint32_t framesWritten) = 0;
+    /// After Close: whether the file holds a picture that a player shows. One that does not is removed.
+    virtual bool HoldsPicture() const = 0;
 };

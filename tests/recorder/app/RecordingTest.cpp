@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <fstream>
 #include <thread>
 
 #include "platform/x11/X11Backend.h"
@@ -171,6 +172,54 @@ TEST(Orvex, AFullDiskEndsTheRecordingAndOffersWhatItKept) {
     EXPECT_TRUE(WaitUntil([&] { return IsPlaying(file); }));
     EXPECT_TRUE(WaitForWindow("^P2P播放器$"));
     Execute({"umount", "--lazy", orvex.OutputFolder()});
+}
+
+/// Fills the folder's own tmpfs, but for so many bytes.
+bool MountSmallDisk(const fs::path& folder, std::uint64_t free) {
+    constexpr std::uint64_t kSize = 1 << 20;
+    fs::create_directory(folder);
+    const bool mounted =
+        Execute({"mount", "-t", "tmpfs", "-o", "size=" + std::to_string(kSize), "small", folder}).exitCode ==
+        0;
+    std::ofstream(folder / "filler") << std::string(kSize - free, 'x');
+    return mounted;
+}
+
+TEST(Orvex, ADiskFullAtTheStartIsCalledFullAndLeavesNoFile) {
+    struct Case {
+        int formatIndex;
+        std::uint64_t free;
+    };
+    // The disk is found full where the file is made, by the Windows Media module, and by the first
+    // pictures, which fit into the room that is left in no format.
+    constexpr Case kCases[] = {
+        {kAviOwnCodec, 0}, {kWmvVideo, 0}, {kMp4H264, 4096}, {kSwfPictures, 4096}, {kSwfOwnCodec, 65536}};
+    CCanvas canvas;
+    // Too much for any format to keep a picture of in 64 KB.
+    canvas.Show(Photograph(canvas.Screen()));
+    for (const Case& row : kCases) {
+        SCOPED_TRACE(testing::Message()
+                     << kFormatList.at(row.formatIndex).text << ", " << row.free << " bytes free");
+        CRecorderDriver orvex(row.formatIndex);
+        ASSERT_TRUE(MountSmallDisk(orvex.OutputFolder(), row.free));
+        ASSERT_TRUE(orvex.Launch());
+        PressKey("F8");
+
+        // The box that tells, under the program's name; the offer to play has a caption of its own.
+        ASSERT_TRUE(WaitForWindow(kMessageTitle));
+        if (&row == &kCases[0]) KeepScreenshot("disk-full-at-start");
+        EXPECT_FALSE(FindWindow("^系统错误$"));
+        EXPECT_FALSE(FindWindow(kOfferTitle));
+        const fs::path filler = orvex.OutputFolder() / "filler";
+        EXPECT_THAT(orvex.Recordings(), testing::ElementsAre(filler));
+        // Its one button. The offer of what was kept, under the same name, would start the player.
+        ASSERT_TRUE(AnswerBox(kMessageTitle));
+        EXPECT_FALSE(FindWindow(kMessageTitle)) << "a second box";
+        EXPECT_TRUE(WaitForWindow(kRecorderTitle));
+        EXPECT_FALSE(IsPlaying(orvex.OutputFolder()));
+        orvex.Process().Kill();
+        Execute({"umount", "--lazy", orvex.OutputFolder()});
+    }
 }
 
 TEST(Orvex, RecordsWmvOnlyOnceItsModuleIsThere) {

@@ -39,6 +39,27 @@ TEST_F(Cursor, IsParkedAtTheEdgeOutsideTheRegion) {
     }
 }
 
+TEST_F(Cursor, ItsTipLandsWhereThePointerIsInAShrunkPicture) {
+    source.shape.hotSpot = {4, 2};
+    const PictureScale screen = PictureScale::Fit(2560, 1600, 1600, 1024);
+    const Rect region{100, 100, 1900, 1004};
+    const struct {
+        Rect region;
+        PictureScale scale;
+        Point pointer, expected;
+    } cases[] = {{{}, screen, {2559, 1599}, {1595, 997}},
+                 {{}, screen, {1304, 702}, {811, 436}},
+                 {{}, screen, {2, 1}, {0, 0}},
+                 {region, PictureScale::Fit(1800, 904, 1600, 1024), {1899, 1003}, {1595, 801}},
+                 {region, PictureScale::Fit(1800, 904, 1600, 1024), {50, 500}, {1599, 353}}};
+    for (const auto& c : cases) {
+        capture.SetCaptureRect(c.region, c.scale);
+        source.position = c.pointer;
+        capture.Update();
+        EXPECT_EQ(capture.Position(), c.expected) << c.pointer.x << ", " << c.pointer.y;
+    }
+}
+
 TEST_F(Cursor, RecordsCarryOnlyWhatIsNewExceptOnKeyFrames) {
     EXPECT_GT(Record().size(), 4U);
     EXPECT_EQ(Record(), Bytes());

@@ -28,6 +28,7 @@ public:
 
     OpenResult Open(const OutputSetup&) override { return OpenResult::Opened; }
     WriteResult Close(std::uint32_t) override { return {}; }
+    bool HoldsPicture() const override { return true; }
 
     WriteResult WriteFrame(const FrameTick& tick) override {
         m_log.frames.push_back(tick.frames);

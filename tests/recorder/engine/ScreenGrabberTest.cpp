@@ -2,6 +2,10 @@
 
 #include <gmock/gmock.h>
 
+extern "C" {
+#include <libswscale/swscale.h>
+}
+
 #include <random>
 
 #include "recorder/engine/capture/TileLayout.h"
@@ -28,6 +32,29 @@ struct Rig {
     CScreenGrabber grabber{screen, cursor, clock};
 };
 
+/// The whole of it shrunk in one go, each colour by itself, which the grabber's bands must add up to.
+Picture ShrunkAtOnce(const Picture& whole, int width, int height) {
+    const std::unique_ptr<SwsContext, void (*)(SwsContext*)> context(
+        sws_getContext(whole.width, whole.height, AV_PIX_FMT_GRAY8, width, height, AV_PIX_FMT_GRAY8, SWS_AREA,
+                       nullptr, nullptr, nullptr),
+        sws_freeContext);
+    Picture shrunk = Picture::Filled(width, height, 0);
+    std::vector<std::uint8_t> plane(whole.pixels.size());
+    std::vector<std::uint8_t> scaled(shrunk.pixels.size());
+    for (const int shift : {0, 8, 16}) {
+        std::ranges::transform(whole.pixels, plane.begin(),
+                               [&](std::uint32_t rgb) { return rgb >> shift & 0xFF; });
+        const std::uint8_t* const source[4] = {plane.data()};
+        std::uint8_t* const target[4] = {scaled.data()};
+        const int sourceStride[4] = {whole.width};
+        const int targetStride[4] = {width};
+        EXPECT_EQ(sws_scale(context.get(), source, sourceStride, 0, whole.height, target, targetStride),
+                  height);
+        for (std::size_t i = 0; i < scaled.size(); ++i) shrunk.pixels[i] |= std::uint32_t{scaled[i]} << shift;
+    }
+    return shrunk;
+}
+
 TEST(TileLayout, CoversTheWholeBlocksOfEverySize) {
     EXPECT_THAT(ComputeTileLayout(204, 200), testing::ElementsAre(TileRect{0, 0, 199, 199}));
     EXPECT_EQ(ComputeTileLayout(1600, 1024).at(5), (TileRect{400, 256, 799, 511}));
@@ -43,7 +70,7 @@ TEST(TileLayout, CoversTheWholeBlocksOfEverySize) {
 }
 
 TEST(ScreenGrabber, LooksOnlyWhereTheScreenWasDrawnOn) {
-    Rig rig(1920, 1080);
+    Rig rig(1600, 1024);
     ASSERT_TRUE(rig.grabber.Start({}));
     EXPECT_EQ(rig.grabber.Picture().width, 1600);
     EXPECT_EQ(rig.grabber.Picture().height, 1024);
@@ -55,6 +82,83 @@ TEST(ScreenGrabber, LooksOnlyWhereTheScreenWasDrawnOn) {
     EXPECT_EQ(rig.screen.copiedPixels, 1);
     rig.screen.Show(rig.screen.Shown());
     EXPECT_THAT(rig.Grab(), testing::IsEmpty());
+}
+
+TEST(ScreenGrabber, ShrinksALargerAreaEvenlyToFit) {
+    const struct {
+        int screenWidth, screenHeight;
+        Rect region;
+        int width, height;
+    } cases[] = {{1920, 1080, {}, 1600, 900},
+                 {2560, 1600, {}, 1600, 1000},
+                 {1920, 1080, {100, 100, 1900, 1004}, 1600, 804},
+                 {1080, 1920, {}, 576, 1024},
+                 {1600, 1024, {}, 1600, 1024},
+                 {1366, 768, {}, 1368, 768}};
+    for (const auto& c : cases) {
+        Rig rig(c.screenWidth, c.screenHeight);
+        ASSERT_TRUE(rig.grabber.Start(c.region));
+        EXPECT_EQ(rig.grabber.Picture().width, c.width) << c.screenWidth << " x " << c.screenHeight;
+        EXPECT_EQ(rig.grabber.Picture().height, c.height) << c.screenWidth << " x " << c.screenHeight;
+    }
+}
+
+TEST(ScreenGrabber, AShrunkPictureIsTheWholeAreaShrunkAtOnce) {
+    const struct {
+        int screenWidth, screenHeight, depth;
+        Area region;
+    } cases[] = {{1920, 1080, 32, {0, 0, 1920, 1080}},
+                 {2560, 1600, 32, {0, 0, 2560, 1600}},
+                 {1920, 1080, 16, {100, 100, 1800, 904}}};
+    for (const auto& c : cases) {
+        Rig rig(c.screenWidth, c.screenHeight, c.depth);
+        ASSERT_TRUE(rig.grabber.Start(
+            c.region.x == 0 ? Rect{}
+                            : Rect{0, 0, c.region.width, c.region.height}.Moved(c.region.x, c.region.y)));
+        const int width = rig.grabber.Picture().width;
+        const int height = rig.grabber.Picture().height;
+        const std::uint32_t mask = c.depth == 16 ? 0xF8F8F8 : 0xFFFFFF;
+        Picture rebuilt = Picture::Filled(width, height, 0);
+        std::mt19937 random(c.screenWidth + c.depth);
+        const auto below = [&](int limit) { return static_cast<int>(random() % limit); };
+        for (int frame = 0; frame < 8; ++frame) {
+            // Large and small changes, thin lines, single pixels, and the far edges.
+            rig.screen.Show(Photograph({0, 0, 1 + below(900), 1 + below(600)}), below(c.screenWidth - 900),
+                            below(c.screenHeight - 600));
+            rig.screen.Show(Picture::Filled(1 + below(600), 1, below(0xFFFFFF)), below(c.screenWidth - 600),
+                            below(c.screenHeight));
+            rig.screen.Show(Picture::Filled(1, 1, below(0xFFFFFF)), below(c.screenWidth),
+                            below(c.screenHeight));
+            rig.screen.Show(Picture::Filled(3, 2, below(0xFFFFFF)), c.region.x + c.region.width - 3,
+                            c.region.y + c.region.height - 2);
+            Picture expected = ShrunkAtOnce(rig.screen.Shown().Crop(c.region), width, height);
+            for (std::uint32_t& pixel : expected.pixels) pixel &= mask;
+            for (const TileRect& box : rig.Grab())
+                Paste(expected.Crop({box.left, box.top, box.Width(), box.Height()}), box.left, box.top,
+                      rebuilt);
+            ASSERT_TRUE(ToPicture(rig.grabber.Picture()).pixels == expected.pixels)
+                << c.screenWidth << " x " << c.screenHeight << ", frame " << frame;
+            // Every tile's last columns and rows beyond its whole blocks are the edges of the picture.
+            const Area blocks{0, 0, width / 8 * 8, height / 8 * 8};
+            ASSERT_TRUE(rebuilt.Crop(blocks).pixels == expected.Crop(blocks).pixels)
+                << c.screenWidth << " x " << c.screenHeight << ", frame " << frame;
+        }
+    }
+}
+
+TEST(ScreenGrabber, AStillScreenCostsNothingWhenShrunk) {
+    Rig rig(1920, 1080);
+    ASSERT_TRUE(rig.grabber.Start({}));
+    rig.Grab();
+    rig.screen.copiedPixels = 0;
+    EXPECT_THAT(rig.Grab(), testing::IsEmpty());
+    EXPECT_EQ(rig.screen.copiedPixels, 0);
+
+    rig.screen.Show(Picture::Filled(1, 1, 0xFFFFFF), 1919, 1070);
+    const std::vector<TileRect> boxes = rig.Grab();
+    EXPECT_EQ(rig.screen.copiedPixels, 1);
+    ASSERT_THAT(boxes, testing::SizeIs(1));
+    EXPECT_EQ(boxes[0], (TileRect{1584, 880, 1599, 895}));
 }
 
 TEST(ScreenGrabber, ItsBoxesAloneRebuildThePicture) {

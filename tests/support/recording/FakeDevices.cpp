@@ -4,7 +4,6 @@
 #include <numbers>
 #include <utility>
 
-#include "platform/posix/DiskFileSystem.h"
 #include "tests/support/Desktop.h"
 #include "tests/support/recording/Lesson.h"
 
@@ -16,7 +15,8 @@ struct CFakeStream final : CSoundStream {
 
 class CFakeFile final : public CFile {
 public:
-    CFakeFile(std::unique_ptr<CFile> file, std::uint64_t& room) : m_file(std::move(file)), m_room(room) {}
+    CFakeFile(std::unique_ptr<CFile> file, std::uint64_t& room, bool& wasFull)
+        : m_file(std::move(file)), m_room(room), m_wasFull(wasFull) {}
 
     std::uint64_t Size() const override { return m_file->Size(); }
     bool Write(ByteView bytes) override { return Reserve(Size() + bytes.size()) && m_file->Write(bytes); }
@@ -27,7 +27,11 @@ public:
 
     bool Reserve(std::uint64_t size) override {
         if (size <= m_claimed) return true;
-        if (size - m_claimed > m_room) return false;
+        if (size - m_claimed > m_room) {
+            m_wasFull = true;
+            return false;
+        }
+        if (!m_file->Reserve(size)) return false;
         m_room -= size - std::exchange(m_claimed, size);
         return true;
     }
@@ -35,6 +39,7 @@ public:
 private:
     std::unique_ptr<CFile> m_file;
     std::uint64_t& m_room;
+    bool& m_wasFull;
     std::uint64_t m_claimed = 0;
 };
 
@@ -109,12 +114,17 @@ std::unique_ptr<CSoundStream> CFakeSound::Record(int sampleRate, Receiver receiv
 }
 
 std::unique_ptr<CFile> CFakeDisk::Create(const std::filesystem::path& path) {
-    std::unique_ptr<CFile> file = CDiskFileSystem().Create(path);
-    return file ? std::make_unique<CFakeFile>(std::move(file), room) : nullptr;
+    std::unique_ptr<CFile> file = disk.Create(path);
+    return file ? std::make_unique<CFakeFile>(std::move(file), room, wasFull) : nullptr;
 }
 
 void CFakeDisk::Remove(const std::filesystem::path& path) {
-    CDiskFileSystem().Remove(path);
+    disk.Remove(path);
+}
+
+WriteFailure CFakeDisk::TakeFailure() {
+    const WriteFailure real = disk.TakeFailure();
+    return std::exchange(wasFull, false) ? WriteFailure::DiskFull : real;
 }
 
 std::unique_ptr<CFile> CBottomlessDisk::Create(const std::filesystem::path&) {

@@ -6,6 +6,7 @@
 #include "platform/File.h"
 #include "platform/Screen.h"
 #include "platform/Sound.h"
+#include "platform/posix/DiskFileSystem.h"
 #include "recorder/engine/Ticker.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/Picture.h"
@@ -76,12 +77,17 @@ private:
     std::int64_t m_samplesDelivered = 0;
 };
 
-/// Real files, on a disk that has room for only so many more bytes.
+/// Real files, on a disk that has room for only so many more bytes, and no more than the real one has.
 struct CFakeDisk final : CFileSystem {
     std::uint64_t room = UINT64_MAX;
 
     std::unique_ptr<CFile> Create(const std::filesystem::path& path) override;
     void Remove(const std::filesystem::path& path) override;
+    WriteFailure TakeFailure() override;
+
+    CDiskFileSystem disk;
+    /// Set when `room` ran out.
+    bool wasFull = false;
 };
 
 /// Counts the bytes of its latest file and keeps none, so that a test can write gigabytes.

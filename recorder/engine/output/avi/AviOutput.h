@@ -12,6 +12,7 @@ public:
     WriteResult WriteFrame(const FrameTick& tick) override { return {WriteAviFrame(tick)}; }
     WriteResult WriteSound(const SoundBlock& sound) override;
     WriteResult Close(std::uint32_t framesWritten) override;
+    bool HoldsPicture() const override { return m_avi.HoldsPicture(); }
 
 private:
     WriteStatus WriteAviFrame(const FrameTick& tick);

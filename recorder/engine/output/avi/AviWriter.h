@@ -15,6 +15,8 @@ public:
     [[nodiscard]] WriteStatus WriteVideo(ByteView data, int count, bool keyFrame);
     [[nodiscard]] WriteStatus WriteAudio(ByteView data);
     [[nodiscard]] bool Close();
+    /// Whether a video chunk is in the file, and in its header.
+    bool HoldsPicture() const { return m_written.videoPosition > 0; }
 
 private:
     struct Chunk {

@@ -23,7 +23,7 @@ OpenResult CFlvH264Output::OpenCodecs(const OutputSetup& setup, Bytes& headers) 
 WriteResult CFlvH264Output::WriteFlvFrame(const FrameTick& tick, std::span<const Rect> dirty) {
     m_videoTag.clear();
     if (!m_h264.EncodeFrame(tick.picture, dirty, FramesToTime(tick.framesWritten), m_videoTag)) return {};
-    return WriteResult::Of(WriteTags(m_videoTag));
+    return WriteResult::Of(WriteVideoTag(m_videoTag));
 }
 
 WriteResult CFlvH264Output::WriteSound(const SoundBlock& sound) {

@@ -16,6 +16,12 @@ WriteResult CFlvOutput::WriteFrame(const FrameTick& tick) {
     return WriteFlvFrame(tick, m_dirty.Update(tick, cursor.Box()));
 }
 
+bool CFlvOutput::WriteVideoTag(ByteView tag) {
+    const bool written = WriteTags(tag);
+    m_holdsPicture = m_holdsPicture || written;
+    return written;
+}
+
 WriteResult CFlvOutput::Close(std::uint32_t framesWritten) {
     return WriteResult::Of(m_file.Close(FramesToTime(framesWritten)));
 }

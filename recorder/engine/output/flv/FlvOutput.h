@@ -10,6 +10,7 @@ public:
     OpenResult Open(const OutputSetup& setup) final;
     WriteResult WriteFrame(const FrameTick& tick) final;
     WriteResult Close(std::uint32_t framesWritten) override;
+    bool HoldsPicture() const final { return m_holdsPicture; }
 
 protected:
     /// Opens the codecs, before the file, and appends the tags that stand before the first frame.
@@ -20,6 +21,8 @@ protected:
     std::uint32_t FramesToTime(std::uint32_t frames) const { return FramesToMs(frames, m_nFps); }
     /// Whole tags, or none. Either thread may call it.
     [[nodiscard]] bool WriteTags(ByteView tags) { return m_file.Write(tags); }
+    /// The tag of a picture. The capture thread's.
+    [[nodiscard]] bool WriteVideoTag(ByteView tag);
 
 private:
     int m_nFps = 0;
@@ -28,4 +31,5 @@ private:
     // The capture thread's.
     CCursorCapture* m_cursor = nullptr;
     CDirtyBoxes m_dirty;
+    bool m_holdsPicture = false;
 };

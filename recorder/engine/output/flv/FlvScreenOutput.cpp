@@ -22,7 +22,7 @@ WriteResult CFlvScreenOutput::WriteFlvFrame(const FrameTick& tick, std::span<con
     m_videoTag.clear();
     AppendFlvTag(FlvTagType::Video, FramesToTime(tick.framesWritten),
                  {key ? kScreenKeyFrame : kScreenInterFrame}, m_body, m_videoTag);
-    if (!WriteTags(m_videoTag)) return {WriteStatus::Failed};
+    if (!WriteVideoTag(m_videoTag)) return {WriteStatus::Failed};
     return {.bytesSinceKey = static_cast<std::uint32_t>(m_body.size())};
 }
 

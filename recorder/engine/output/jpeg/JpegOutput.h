@@ -14,6 +14,7 @@ public:
     WriteResult WriteFrame(const FrameTick& tick) override { return WriteJpgFrame(tick); }
     WriteResult WriteSound(const SoundBlock& /*sound*/) override { return {}; }
     WriteResult Close(std::uint32_t /*framesWritten*/) override { return {}; }
+    bool HoldsPicture() const override { return m_nJpgIndex > 0; }
 
 private:
     WriteResult WriteJpgFrame(const FrameTick& tick);

@@ -27,17 +27,23 @@ WriteResult CMp4Output::WriteMp4Frame(const FrameTick& tick) {
     if (!m_h264.EncodeFrame(tick.picture, m_dirty.Update(tick, cursor.Box()), timeMs, m_tag)) return {};
 
     const std::lock_guard lock(m_cs);
-    const bool written = WriteHeldVideo(timeMs);
+    if (!WriteHeldVideo(timeMs)) {
+        // This picture is told as a change to the one that was lost, so the close may not write it either.
+        m_held.clear();
+        return Refusal();
+    }
     const ByteView sample = AvcFlvTag::Data(m_tag);
     m_held.assign(sample.begin(), sample.end());
     m_heldKey = m_h264.WasKey();
     m_dwLastVideoMs = timeMs;
-    return written ? WriteResult{} : Refusal();
+    return {};
 }
 
 bool CMp4Output::WriteHeldVideo(std::uint32_t untilMs) {
     if (m_held.empty()) return true;
-    return m_mp4->WriteVideo(m_held, untilMs - m_dwLastVideoMs, m_heldKey);
+    const bool written = m_mp4->WriteVideo(m_held, untilMs - m_dwLastVideoMs, m_heldKey);
+    m_videoWritten = m_videoWritten || (written && m_heldKey);
+    return written;
 }
 
 WriteResult CMp4Output::WriteSound(const SoundBlock& sound) {

@@ -15,6 +15,7 @@ public:
     WriteResult WriteFrame(const FrameTick& tick) override { return WriteMp4Frame(tick); }
     WriteResult WriteSound(const SoundBlock& sound) override;
     WriteResult Close(std::uint32_t framesWritten) override;
+    bool HoldsPicture() const override { return m_videoWritten; }
 
 private:
     WriteResult WriteMp4Frame(const FrameTick& tick);
@@ -31,6 +32,8 @@ private:
     Bytes m_held;
     bool m_heldKey = false;
     std::uint32_t m_dwLastVideoMs = 0;
+    /// The index, which has its room on the disk, will show it.
+    bool m_videoWritten = false;
 
     // The UI thread's.
     CAacSplitter m_aac;

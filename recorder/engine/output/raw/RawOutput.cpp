@@ -58,8 +58,9 @@ WriteResult CRawOutput::WriteFrame(const FrameTick& tick) {
     // One write for the frame, so that the file never ends inside one.
     const std::lock_guard lock(m_cs);
     const std::uint64_t position = m_file->Size();
-    if (!m_file->Write(m_frameRecords) || (tick.keyFrame && !IndexKeyFrame(position)))
-        return {WriteStatus::Failed};
+    if (!m_file->Write(m_frameRecords)) return {WriteStatus::Failed};
+    m_holdsPicture = true;
+    if (tick.keyFrame && !IndexKeyFrame(position)) return {WriteStatus::Failed};
     return {.bytesSinceKey = static_cast<std::uint32_t>(payloadBytes)};
 }
 

@@ -13,6 +13,7 @@ public:
     WriteResult WriteFrame(const FrameTick& tick) override;
     WriteResult WriteSound(const SoundBlock& sound) override;
     WriteResult Close(std::uint32_t framesWritten) override;
+    bool HoldsPicture() const override { return m_holdsPicture; }
 
 private:
     Bytes FileHead(const OutputSetup& setup);
@@ -34,4 +35,5 @@ private:
     std::mutex m_cs;
     std::unique_ptr<CFile> m_file;
     std::size_t m_nKeyFrames = 0;
+    bool m_holdsPicture = false;
 };

@@ -77,6 +77,10 @@ WriteResult CSwfOutput::Close(std::uint32_t /*framesWritten*/) {
     return WriteResult::Of(m_swf.Close());
 }
 
+bool CSwfOutput::HoldsPicture() const {
+    return m_firstPictureFrame && m_swf.StoredFrames() > *m_firstPictureFrame;
+}
+
 void CSwfOutput::AdaptJpegQuality(std::size_t frameBytes) {
     if (frameBytes < kSmallFrameBytes && m_nJpegQuality < kBestQuality) m_nJpegQuality += kQualityStep;
     if (frameBytes > kLargeFrameBytes && m_nJpegQuality > kWorstQuality) m_nJpegQuality -= kQualityStep;
@@ -109,6 +113,7 @@ int CSwfOutput::WriteSwfFrame(const FrameTick& tick, bool cursorMoved) {
         intoShown = m_swf.TakeBackLastFrame();
     }
     if (tick.keyFrame) m_stage.Clear();
+    if (!m_firstPictureFrame) m_firstPictureFrame = m_swf.FrameCount();
     PlaceFrame(tick, m_swf.FrameCount(), m_stage);
     if (cursorMoved && m_pCursorShape) {
         m_pCursorShape->SetMatrix(m_cursor->Position());

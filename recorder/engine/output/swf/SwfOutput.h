@@ -15,6 +15,7 @@ public:
     WriteResult WriteFrame(const FrameTick& tick) final;
     WriteResult WriteSound(const SoundBlock& sound) final;
     WriteResult Close(std::uint32_t framesWritten) final;
+    bool HoldsPicture() const final;
 
 protected:
     /// Prepares the encoder and writes what has to stand before the cursor.
@@ -51,4 +52,6 @@ private:
     int m_soundFrameOffset = 0;
     /// What the first block of sound is to skip.
     int m_samplesToSkip = 0;
+    /// The frame that the first picture went into. The frames before it show only the background.
+    std::optional<int> m_firstPictureFrame;
 };

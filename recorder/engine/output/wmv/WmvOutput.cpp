@@ -58,7 +58,9 @@ bool CWmvOutput::WriteWmvFrame(const FrameTick& tick) {
     // The video clock may step back; a file's times may not.
     const std::uint32_t timeMs = std::max(tick.elapsedMs, m_earliestFrameMs);
     m_earliestFrameMs = timeMs + 1;
-    return m_wmv.WriteVideo(timeMs, tick.picture, m_changed);
+    const bool written = m_wmv.WriteVideo(timeMs, tick.picture, m_changed);
+    m_holdsPicture = m_holdsPicture || written;
+    return written;
 }
 
 void CWmvOutput::CollectChanges(const FrameTick& tick, const Rect& cursorBox) {

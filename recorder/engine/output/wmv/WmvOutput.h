@@ -19,6 +19,7 @@ public:
     WriteResult WriteFrame(const FrameTick& tick) override;
     WriteResult WriteSound(const SoundBlock& sound) override;
     WriteResult Close(std::uint32_t framesWritten) override;
+    bool HoldsPicture() const override { return m_holdsPicture; }
 
 private:
     [[nodiscard]] bool WriteWmvFrame(const FrameTick& tick);
@@ -35,6 +36,7 @@ private:
     Rect m_cursorBox;
     std::vector<Rect> m_changed;
     std::uint32_t m_earliestFrameMs = 0;
+    bool m_holdsPicture = false;
     Bytes m_poppedSound;
 
     /// Guards the two members below. A record is a buffer of sound behind its time.

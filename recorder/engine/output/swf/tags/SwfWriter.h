@@ -28,6 +28,8 @@ public:
     [[nodiscard]] bool Close();
 
     int FrameCount() const { return m_nFrameCount; }
+    /// Those that the file holds.
+    int StoredFrames() const { return m_nStoredFrames; }
     /// As of the last Flush.
     std::uint32_t FileLength() const { return m_nFileLength; }
 

@@ -1,0 +1,67 @@
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+
+#include "recorder/app/RecorderPrompts.h"
+#include "tests/recorder/app/QtDesktop.h"
+
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+class Prompts : public QtDesktop {
+protected:
+    // As Orvex has it, so that no text needs a fallback font.
+    Prompts() {
+        QApplication::setFont(QFont(QStringList{"WenQuanYi Micro Hei"}, QApplication::font().pointSize()));
+    }
+
+    /// The texts of the boxes that `show` brings up, in order. Each is answered with its default button.
+    std::vector<std::string> Told(const std::function<QMessageBox*()>& show) {
+        std::vector<std::string> texts;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                texts.push_back(box->text().toStdString());
+                box->done(QMessageBox::Ok);
+            }
+        });
+        answer.start(10);
+        m_left = show();
+        EXPECT_TRUE(RunUntil([&] { return !QApplication::activeModalWidget(); }));
+        return texts;
+    }
+
+    RecordingPlan m_plan{.path = "/lessons/a.avi", .code = OutputFormatCode::Avi};
+    QPointer<QMessageBox> m_left;
+};
+
+TEST_F(Prompts, AFullDiskIsCalledFullAndNothingIsOfferedWithoutAPicture) {
+    EXPECT_THAT(Told([&] { return ShowStartFailure(nullptr, StartResult::DiskFull, m_plan), nullptr; }),
+                ElementsAre("磁盘已满，未能录制。"));
+    EXPECT_THAT(Told([&] { return ShowStartFailure(nullptr, StartResult::FileFailed, m_plan), nullptr; }),
+                ElementsAre("Open File /lessons/a.avi 失败\n", HasSubstr("文件夹是否有权限写文件")));
+
+    const RecordingSummary nothingKept{.failed = true, .framesWritten = 3};
+    EXPECT_THAT(Told([&] {
+                    return OfferToPlayWhatWasKept(nullptr, m_plan.path, nothingKept, WriteFailure::DiskFull);
+                }),
+                ElementsAre("磁盘已满，未能录制。"));
+    EXPECT_EQ(m_left, nullptr);
+    EXPECT_THAT(
+        Told([&] { return OfferToPlayWhatWasKept(nullptr, m_plan.path, nothingKept, WriteFailure::Other); }),
+        ElementsAre("写入文件失败，未能录制。"));
+    EXPECT_THAT(Told([&] { return OfferToPlay(nullptr, m_plan.path, {.framesWritten = 3}, true); }),
+                IsEmpty());
+    EXPECT_EQ(m_left, nullptr);
+
+    const RecordingSummary kept{.failed = true, .holdsPicture = true, .framesWritten = 3};
+    m_left = OfferToPlayWhatWasKept(nullptr, m_plan.path, kept, WriteFailure::DiskFull);
+    ASSERT_NE(m_left, nullptr);
+    EXPECT_THAT(m_left->text().toStdString(), HasSubstr("磁盘已满，录制已停止。\n停止之前录制的内容已保存"));
+    m_left->done(QMessageBox::No);
+}
+
+}  // namespace

@@ -1,0 +1,188 @@
+#include <gmock/gmock.h>
+#include <sys/statvfs.h>
+
+#include <fstream>
+
+#include "recorder/engine/FormatList.h"
+#include "recorder/engine/output/jpeg/JpegOutput.h"
+#include "recorder/movie/pack/SwfReader.h"
+#include "tests/recorder/formats/RawRecording.h"
+#include "tests/support/Kzs2Player.h"
+#include "tests/support/Process.h"
+#include "tests/support/recording/Lesson.h"
+#include "tests/support/recording/SimulatedRecorder.h"
+
+// The engine on a real disk that is full from the start or soon after it. Whatever was written, a
+// recording either holds a picture that a reader shows, or leaves no file.
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing::IsEmpty;
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+// About what a reader makes of a picture of the screen; black would be far below.
+constexpr double kShowsTheScreenPsnr = 25;
+
+/// How to see the first picture of a recording, if it has one.
+using Viewer = std::optional<Picture> (*)(const fs::path& file);
+
+std::optional<Picture> Decoded(const fs::path& file) {
+    EXPECT_EQ(DecodeErrors(file), "");
+    return DecodePicture(file, 0);
+}
+
+std::optional<Picture> Kzs2Decoded(const fs::path& file) {
+    return DecodeKzs2Picture(file, 0);
+}
+
+std::optional<Picture> RawDecoded(const fs::path& file) {
+    std::optional<Picture> first;
+    RawRecording(file, [&](const RawRecording::Frame&, const Picture& picture) {
+        if (!first) first = picture;
+    });
+    return first;
+}
+
+std::optional<Picture> FirstJpeg(const fs::path& file) {
+    return DecodePicture(CJpegOutput::PicturePath(file, 0));
+}
+
+/// A movie shows its first picture with the first frame that has a bitmap in it. Not even the movie of
+/// the own codec can show more than what that frame brings.
+std::optional<Picture> SwfFirstFrameHasBitmaps(const fs::path& file) {
+    const Bytes bytes = ReadFile(file);
+    const std::optional<SwfMovie> movie = ReadSwf(bytes);
+    EXPECT_TRUE(movie.has_value());
+    if (!movie) return std::nullopt;
+    EXPECT_EQ(movie->fileLength, bytes.size());
+    EXPECT_EQ(movie->frameCount, std::ranges::count(movie->tags, SwfTagCode::ShowFrame, &SwfTag::code));
+    bool bitmaps = false;
+    for (const SwfTag& tag : movie->tags) {
+        if (tag.code == SwfTagCode::ShowFrame && bitmaps) return Picture{};
+        bitmaps = bitmaps || tag.code == SwfTagCode::DefineBitsLossless2 ||
+                  tag.code == SwfTagCode::DefineBitsLossless || tag.code == SwfTagCode::DefineBitsJpeg2;
+    }
+    return std::nullopt;
+}
+
+struct Format {
+    const char* name;
+    int formatIndex;
+    /// In place of the variant's own; ".lesson" records the raw container.
+    const char* extension;
+    Viewer firstPicture;
+};
+
+const Format kFormats[] = {
+    {"Avi", kAviOwnCodec, nullptr, Kzs2Decoded},
+    {"SwfOwnCodec", kSwfOwnCodec, nullptr, SwfFirstFrameHasBitmaps},
+    {"FlvH264", kFlvH264, nullptr, Decoded},
+    {"Mp4", kMp4H264, nullptr, Decoded},
+    {"WmvVideo", kWmvVideo, nullptr, Decoded},
+    {"Jpeg", kJpegSequence, nullptr, FirstJpeg},
+    {"SwfPictures", kSwfPictures, nullptr, SwfFirstFrameHasBitmaps},
+    {"FlvScreenVideo", kFlvScreenVideo, nullptr, Decoded},
+    {"WmvScreen", kWmvScreen, nullptr, Decoded},
+    {"Raw", kAviOwnCodec, ".lesson", RawDecoded},
+};
+
+/// A tmpfs of its own, with a file in it that leaves so many bytes free. Its recordings go to lessons/.
+class CSmallDisk {
+public:
+    explicit CSmallDisk(std::uint64_t free) {
+        constexpr std::uint64_t kSize = 1 << 20;
+        m_mounted =
+            Execute({"mount", "-t", "tmpfs", "-o", "size=" + std::to_string(kSize), "small", m_dir.Path()})
+                .exitCode == 0;
+        fs::create_directory(Lessons());
+        std::ofstream(m_dir / "filler") << std::string(kSize - free, 'x');
+    }
+    ~CSmallDisk() {
+        if (m_mounted) Execute({"umount", "--lazy", m_dir.Path()});
+    }
+    CSmallDisk(const CSmallDisk&) = delete;
+    CSmallDisk& operator=(const CSmallDisk&) = delete;
+
+    fs::path Lessons() const { return m_dir / "lessons"; }
+    /// What the file system says, which is what our writes meet.
+    std::uint64_t Free() const {
+        struct statvfs stats {};
+        return statvfs(m_dir.Path().c_str(), &stats) == 0 ? std::uint64_t{stats.f_bavail} * stats.f_frsize
+                                                          : 0;
+    }
+    bool Mounted() const { return m_mounted; }
+
+private:
+    CTempDir m_dir;
+    bool m_mounted = false;
+};
+
+std::vector<std::string> FilesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string() + " " + std::to_string(entry.file_size()));
+    return names;
+}
+
+class FullDisk : public testing::TestWithParam<Format> {};
+
+TEST_P(FullDisk, KeepsAFileOnlyWithAPictureInItAndSaysTheDiskIsFull) {
+    const Format& format = GetParam();
+    for (const bool film : {false, true}) {
+        for (const std::uint64_t free : {0, 4 * 1024, 64 * 1024}) {
+            const CSmallDisk disk(free);
+            ASSERT_TRUE(disk.Mounted());
+            ASSERT_EQ(disk.Free(), free);
+
+            CSimulatedRecorder recorder(kWidth, kHeight);
+            RecordingRequest request = recorder.Request(format.formatIndex);
+            request.path = disk.Lessons() / request.path.filename();
+            if (format.extension) request.path.replace_extension(format.extension);
+            // Something new every second, so that the disk fills whichever the format.
+            std::vector<Picture> shown;
+            const auto show = [&](int second) {
+                const Picture picture =
+                    film ? Photograph({second * 1000, 0, kWidth, kHeight}) : Slide(second, kWidth, kHeight);
+                recorder.screen.Show(picture);
+                shown.push_back(recorder.ScreenWithCursor());
+            };
+            show(0);
+            const std::uint32_t begun = recorder.clock.now;
+            recorder.eachStep = [&] {
+                const std::uint32_t elapsed = recorder.clock.now - begun;
+                if (elapsed % 1000 == 0) show(static_cast<int>(elapsed / 1000));
+            };
+
+            const StartResult started = recorder.Start(request);
+            if (started != StartResult::Started) {
+                EXPECT_EQ(started, StartResult::DiskFull);
+                EXPECT_THAT(FilesIn(disk.Lessons()), IsEmpty());
+                continue;
+            }
+            for (int i = 0; i < 100 && !recorder.stopAsked; ++i) recorder.Run(10s);
+            ASSERT_TRUE(recorder.stopAsked);
+            const std::optional<RecordingSummary> summary = recorder.session.Stop();
+            ASSERT_TRUE(summary.has_value());
+            EXPECT_TRUE(summary->failed);
+            EXPECT_EQ(recorder.disk.TakeFailure(), WriteFailure::DiskFull);
+            if (!summary->holdsPicture) {
+                EXPECT_THAT(FilesIn(disk.Lessons()), IsEmpty());
+                continue;
+            }
+            EXPECT_NE(free, 0);
+            const std::optional<Picture> first = format.firstPicture(request.path);
+            ASSERT_TRUE(first.has_value()) << "offered without a picture";
+            if (first->width == 0) continue;  // Only its frames are known.
+            double best = 0;
+            for (const Picture& picture : shown) best = std::max(best, Psnr(*first, picture));
+            EXPECT_GE(best, kShowsTheScreenPsnr);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engine, FullDisk, testing::ValuesIn(kFormats),
+                         [](const testing::TestParamInfo<Format>& info) { return info.param.name; });
+
+}  // namespace
