@@ -54,13 +54,16 @@ WriteResult CSwfOutput::WriteSound(const SoundBlock& sound) {
     // by any that a late block could no longer go into.
     const int wanted = sound.frame + m_soundFrameOffset;
     if (sound.unheard) {
-        // Its frame was shown with the picture, and goes without sound.
-        if (const std::optional<int> passed = m_swf.PassSound(wanted))
-            m_soundFrameOffset = *passed - sound.frame;
+        // Its frame was shown with the picture, or will be, and goes without sound.
+        m_swf.PassSound(wanted);
         return {};
     }
     if (sound.coded.empty()) return {};
     if (IsFull()) return {WriteStatus::Full};
+    // Its frame went without it: the user interface was held up for longer than a frame waits, or the
+    // device stopped in the middle of the block. Anywhere else it would put the sound after its picture
+    // and make the movie longer than the lesson.
+    if (m_swf.IsLetGo(wanted)) return {};
 
     // A frame holds one block at most. A block goes into the frame of its time, also when it comes late,
     // while that frame is held. The frames that the picture showed since the last block are those.
@@ -124,7 +127,20 @@ int CSwfOutput::WriteSwfFrame(const FrameTick& tick, bool cursorMoved) {
         std::clamp(frame + 1 - m_swf.FrameCount(), 0, CSwfWriter::kMaxFrames - m_swf.FrameCount());
     for (int i = 0; i < frames; ++i) m_swf.ShowFrame();
     if (intoShown || frames > 0) m_soundShowedLastFrame = false;
+    LetGoOfOldFrames(tick);
     return m_swf.FrameCount() - shownBefore;
+}
+
+// A frame waits as long as the user interface, which brings its sound, may be held up: by the time that
+// has passed since it was shown, not by the frames shown since. A machine that stood still shows many
+// at once, and the sound that it kept comes just after.
+void CSwfOutput::LetGoOfOldFrames(const FrameTick& tick) {
+    constexpr std::int32_t kLongestWaitMs = 2000;
+    m_shownByTicks.push_back({tick.elapsedMs, m_swf.FrameCount()});
+    while (static_cast<std::int32_t>(tick.elapsedMs - m_shownByTicks.front().elapsedMs) >= kLongestWaitMs) {
+        m_swf.LetGoBefore(m_shownByTicks.front().frames);
+        m_shownByTicks.pop_front();
+    }
 }
 
 bool CSwfOutput::IsFull() const {

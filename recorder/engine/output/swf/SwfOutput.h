@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <mutex>
 
 #include "recorder/engine/output/Output.h"
@@ -32,6 +33,8 @@ private:
     void PlaceCursor();
     /// Returns the frames shown.
     int WriteSwfFrame(const FrameTick& tick, bool cursorMoved);
+    /// Frames whose sound has not come for a while go without it.
+    void LetGoOfOldFrames(const FrameTick& tick);
     bool IsFull() const;
     WriteStatus Flush();
 
@@ -51,4 +54,10 @@ private:
     int m_soundFrameOffset = 0;
     /// What the first block of sound is to skip.
     int m_samplesToSkip = 0;
+    struct Shown {
+        std::uint32_t elapsedMs = 0;
+        int frames = 0;
+    };
+    /// The frames shown by each tick of the last moments, which may still get their sound.
+    std::deque<Shown> m_shownByTicks;
 };

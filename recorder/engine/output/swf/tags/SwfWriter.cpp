@@ -39,9 +39,7 @@ bool CSwfWriter::Open(CFileSystem& files, const std::filesystem::path& path, int
     m_lastFrameFrom = kNoneHeld;
     m_hasSound = false;
     m_holdForSound = holdForSound;
-    // As long as the user interface, which brings the sound, may be held up.
-    constexpr int kSecondsAwaitingSound = 2;
-    m_mostAwaitingSound = static_cast<std::size_t>(std::max(kSecondsAwaitingSound * fps, 1));
+    m_letGoBefore = 0;
     WriteHeader(m_pending);
     ShortTag(m_pending, SwfTagCode::FileAttributes, 4).U32Le(kActionScript3);
     if (!Flush()) m_pFile.reset();
@@ -73,8 +71,6 @@ void CSwfWriter::ShowFrame() {
     if (m_holdForSound) {
         m_lastFrameFrom = m_frameStart;
         if (!std::exchange(m_hasSound, false)) m_awaitingSound.push_back({m_nFrameCount, m_frameStart});
-        // The earliest then goes without sound, into the file.
-        if (m_awaitingSound.size() > m_mostAwaitingSound) m_awaitingSound.pop_front();
     }
     ShortTag(m_pending, SwfTagCode::ShowFrame, 0);
     m_frameStart = m_pending.size();
@@ -131,9 +127,13 @@ int CSwfWriter::WriteSoundStreamBlock(ByteView mp3, std::size_t sampleCount, int
     return into.number;
 }
 
-std::optional<int> CSwfWriter::PassSound(int frame) {
-    const std::optional<AwaitingFrame> passed = TakeAwaitingFrame(frame);
-    return passed ? std::optional(passed->number) : std::nullopt;
+void CSwfWriter::PassSound(int frame) {
+    LetGoBefore(frame + 1);
+}
+
+void CSwfWriter::LetGoBefore(int frame) {
+    m_letGoBefore = std::max(m_letGoBefore, frame);
+    while (!m_awaitingSound.empty() && m_awaitingSound.front().number < frame) m_awaitingSound.pop_front();
 }
 
 std::optional<CSwfWriter::AwaitingFrame> CSwfWriter::TakeAwaitingFrame(int frame) {

@@ -18,8 +18,9 @@ public:
 
     /// False when a movie is open already or the file cannot be made.
     /// A recording's sound comes in a little after the frame of its time has been shown. With
-    /// `holdForSound` the frames that wait for their sound stay out of the file, those of two seconds at
-    /// most, and so does the frame shown last, so that a picture that comes late may still go into it.
+    /// `holdForSound` the frames that wait for their sound stay out of the file until it comes or they
+    /// are let go, and so does the frame shown last, so that a picture that comes late may still go
+    /// into it.
     [[nodiscard]] bool Open(CFileSystem& files, const std::filesystem::path& path, int width, int height,
                             int fps, bool holdForSound = false);
     /// Once it has failed it stores nothing more, since later tags build on the lost ones.
@@ -39,6 +40,10 @@ public:
     [[nodiscard]] bool TakeBackLastFrame();
     /// Frames shown and held that no block of sound has gone into yet.
     int FramesAwaitingSound() const { return static_cast<int>(m_awaitingSound.size()); }
+    /// The frames before `frame` go without sound, into the file at the next Flush.
+    void LetGoBefore(int frame);
+    /// A block of sound for `frame` can no longer go into it, since it went without.
+    bool IsLetGo(int frame) const { return frame < m_letGoBefore; }
     /// Defines a character without showing it.
     void WriteTag(CSwfTag& tag);
     /// Defines a shape and puts it on the stage at its depth.
@@ -53,9 +58,9 @@ public:
     /// go without. Returns the frame's number. A movie plays a block from the frame that holds it.
     /// A player skips `seek` samples of the block, as the stream's first holds the coder's lead-in.
     int WriteSoundStreamBlock(ByteView mp3, std::size_t sampleCount, int seek = 0, int frame = 0);
-    /// The frame that a block for `frame` would go into goes without: nothing was heard. Returns its
-    /// number, if any frame awaited sound.
-    std::optional<int> PassSound(int frame);
+    /// Nothing was heard in the time of `frame`: it goes without sound if it awaits it, as do those
+    /// before it. Later frames still await theirs.
+    void PassSound(int frame);
     /// Tags that are complete already.
     void Write(ByteView tags);
 
@@ -87,7 +92,7 @@ private:
     /// What the file does not have yet: the frames that are held, and what has come since.
     Bytes m_pending;
     bool m_holdForSound = false;
-    std::size_t m_mostAwaitingSound = 0;
+    int m_letGoBefore = 0;
     /// The earliest first. They follow each other up to the frame shown last.
     std::deque<AwaitingFrame> m_awaitingSound;
     /// Where the frame shown last begins in m_pending, while it is held.
