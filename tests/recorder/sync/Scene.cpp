@@ -4,31 +4,43 @@
 #include <pulse/stream.h>
 
 #include <cmath>
+#include <memory>
 #include <numbers>
-#include <stdexcept>
 #include <thread>
 
 #include "tests/support/Process.h"
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 constexpr int kRate = 44'100;
 constexpr pa_sample_spec kFormat{.format = PA_SAMPLE_S16LE, .rate = kRate, .channels = 1};
 constexpr double kAmplitude = 0.3;
 /// Soft edges, so that a beep does not click across the other beeps' pitches.
 constexpr double kRampSeconds = 0.005;
+/// Silence before the beep in its stream: the stream's clock is not steady in its first moment.
+constexpr double kLeadSeconds = 0.05;
+/// And after it, so that its end is not cut.
+constexpr double kTailSeconds = 0.1;
+/// A beep whose sink does not play it by then is taken as lost.
+constexpr auto kLongestStart = 3s;
+/// How long a server that has come back may take to answer.
+constexpr auto kLongestConnect = 300ms;
 
-/// The scene's sample at that place of the stream.
-std::int16_t Sample(std::int64_t index, std::int64_t origin) {
-    if (origin < 0 || index < origin) return 0;
-    const std::int64_t sinceOrigin = index - origin;
-    const int flash = static_cast<int>(sinceOrigin / kRate);
-    const double t = static_cast<double>(sinceOrigin % kRate) / kRate;
-    if (flash < 1 || flash > scene::kFlashes || t >= scene::kBeepSeconds) return 0;
-    const double edge = std::min({1.0, t / kRampSeconds, (scene::kBeepSeconds - t) / kRampSeconds});
-    const double envelope = (1 - std::cos(std::numbers::pi * edge)) / 2;
-    const double value = kAmplitude * envelope * std::sin(2 * std::numbers::pi * scene::BeepHertz(flash) * t);
-    return static_cast<std::int16_t>(std::lround(value * 32767));
+std::vector<std::int16_t> BeepSamples(int flash) {
+    const auto count = static_cast<std::size_t>((kLeadSeconds + scene::kBeepSeconds + kTailSeconds) * kRate);
+    std::vector<std::int16_t> samples(count, 0);
+    const auto lead = static_cast<std::size_t>(kLeadSeconds * kRate);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(scene::kBeepSeconds * kRate); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const double edge = std::min({1.0, t / kRampSeconds, (scene::kBeepSeconds - t) / kRampSeconds});
+        const double envelope = (1 - std::cos(std::numbers::pi * edge)) / 2;
+        const double value =
+            kAmplitude * envelope * std::sin(2 * std::numbers::pi * scene::BeepHertz(flash) * t);
+        samples[lead + i] = static_cast<std::int16_t>(std::lround(value * 32767));
+    }
+    return samples;
 }
 
 class CLock {
@@ -44,124 +56,144 @@ private:
 
 }  // namespace
 
+/// One beep's stream. Its callbacks run on the loop's thread, under the loop's lock.
+struct CFlashScene::Beep {
+    std::vector<std::int16_t> samples;
+    pa_stream* stream = nullptr;
+    /// It has played to its end, or cannot play any more.
+    bool done = false;
+};
+
 int scene::FlashOfGrey(double grey) {
     const int flash = static_cast<int>(std::lround((grey - GreyLevel(0)) / (GreyLevel(1) - GreyLevel(0))));
     return flash >= 1 && flash <= kFlashes && std::abs(grey - GreyLevel(flash)) <= 8 ? flash : 0;
 }
 
-CFlashScene::CFlashScene(const std::string& sink) : m_loop(pa_threaded_mainloop_new()) {
-    m_context = pa_context_new(pa_threaded_mainloop_get_api(m_loop), "Flash scene");
-    pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr);
+CFlashScene::CFlashScene(std::vector<std::string> sinks)
+    : m_sinks(std::move(sinks)), m_loop(pa_threaded_mainloop_new()) {
     pa_threaded_mainloop_start(m_loop);
-    for (;;) {
-        const CLock lock(m_loop);
-        const pa_context_state_t state = pa_context_get_state(m_context);
-        if (state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state)) break;
-        pa_threaded_mainloop_unlock(m_loop);
-        std::this_thread::sleep_for(1ms);
-        pa_threaded_mainloop_lock(m_loop);
-    }
-    {
-        const CLock lock(m_loop);
-        if (pa_context_get_state(m_context) != PA_CONTEXT_READY)
-            throw std::runtime_error("no sound server for the scene");
-        m_stream = pa_stream_new(m_context, "Flash scene", &kFormat, nullptr);
-        pa_stream_set_write_callback(
-            m_stream,
-            [](pa_stream*, std::size_t bytes, void* self) { static_cast<CFlashScene*>(self)->Write(bytes); },
-            this);
-        pa_stream_set_underflow_callback(
-            m_stream, [](pa_stream*, void* self) { ++static_cast<CFlashScene*>(self)->m_underruns; }, this);
-        // The server's own buffering, as a player that asks for nothing in particular gets it: a stock sink
-        // then keeps its long blocks until the recorder asks for shorter ones.
-        pa_stream_connect_playback(
-            m_stream, sink.c_str(), nullptr,
-            static_cast<pa_stream_flags_t>(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE),
-            nullptr, nullptr);
-    }
-    // Until the server has played some of it, its clock says nothing.
-    if (!WaitUntil([this] { return PlayedSeconds() >= 0.2; }))
-        throw std::runtime_error("the sink " + sink + " plays nothing of the scene");
+    Connect();
 }
 
 CFlashScene::~CFlashScene() {
     pa_threaded_mainloop_stop(m_loop);
-    if (m_stream) {
-        pa_stream_disconnect(m_stream);
-        pa_stream_unref(m_stream);
-    }
-    pa_context_disconnect(m_context);
-    pa_context_unref(m_context);
+    Disconnect();
     pa_threaded_mainloop_free(m_loop);
 }
 
-void CFlashScene::Write(std::size_t bytes) {
-    std::vector<std::int16_t> samples(bytes / sizeof(std::int16_t));
-    const std::int64_t origin = m_origin;
-    for (std::int16_t& sample : samples) sample = Sample(m_written++, origin);
-    pa_stream_write(m_stream, samples.data(), samples.size() * sizeof(std::int16_t), nullptr, 0,
-                    PA_SEEK_RELATIVE);
+void CFlashScene::Connect() {
+    const auto limit = Clock::now() + kLongestConnect;
+    {
+        const CLock lock(m_loop);
+        m_context = pa_context_new(pa_threaded_mainloop_get_api(m_loop), "Flash scene");
+        pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr);
+    }
+    while (Clock::now() < limit) {
+        {
+            const CLock lock(m_loop);
+            const pa_context_state_t state = pa_context_get_state(m_context);
+            if (state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state)) return;
+        }
+        std::this_thread::sleep_for(1ms);
+    }
 }
 
-double CFlashScene::PlayedSeconds() const {
+bool CFlashScene::Connected() {
+    const CLock lock(m_loop);
+    return m_context && pa_context_get_state(m_context) == PA_CONTEXT_READY;
+}
+
+void CFlashScene::Disconnect() {
+    const CLock lock(m_loop);
+    if (!m_context) return;
+    pa_context_disconnect(m_context);
+    pa_context_unref(m_context);
+    m_context = nullptr;
+}
+
+bool CFlashScene::StartBeep(Beep& beep, const std::string& sink) {
+    const CLock lock(m_loop);
+    beep.stream = pa_stream_new(m_context, "Flash scene", &kFormat, nullptr);
+    if (!beep.stream) return false;
+    pa_stream_set_state_callback(
+        beep.stream,
+        [](pa_stream* stream, void* data) {
+            auto& beep = *static_cast<Beep*>(data);
+            const pa_stream_state_t state = pa_stream_get_state(stream);
+            if (!PA_STREAM_IS_GOOD(state)) beep.done = true;
+            if (state != PA_STREAM_READY) return;
+            pa_stream_write(stream, beep.samples.data(), beep.samples.size() * sizeof(std::int16_t), nullptr,
+                            0, PA_SEEK_RELATIVE);
+            // A short stream plays once all of it is written, as a player's sound does.
+            pa_operation* drain = pa_stream_drain(
+                stream, [](pa_stream*, int, void* data) { static_cast<Beep*>(data)->done = true; }, data);
+            if (drain) pa_operation_unref(drain);
+        },
+        &beep);
+    // The server's own buffering, as a player that asks for nothing in particular gets it.
+    return pa_stream_connect_playback(
+               beep.stream, sink.c_str(), nullptr,
+               static_cast<pa_stream_flags_t>(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE),
+               nullptr, nullptr) >= 0;
+}
+
+double CFlashScene::PlayedSeconds(const Beep& beep) const {
     const CLock lock(m_loop);
     pa_usec_t played = 0;
-    if (!m_stream || pa_stream_get_state(m_stream) != PA_STREAM_READY ||
-        pa_stream_get_time(m_stream, &played) < 0)
+    if (!beep.stream || pa_stream_get_state(beep.stream) != PA_STREAM_READY ||
+        pa_stream_get_time(beep.stream, &played) < 0)
         return -1;
     return static_cast<double>(played) / 1e6;
 }
 
-double CFlashScene::LatencySeconds() const {
+bool CFlashScene::Done(const Beep& beep) const {
     const CLock lock(m_loop);
-    pa_usec_t latency = 0;
-    int negative = 0;
-    if (!m_stream || pa_stream_get_latency(m_stream, &latency, &negative) < 0) return -1;
-    return negative ? 0 : static_cast<double>(latency) / 1e6;
+    return beep.done;
 }
 
-// A stock sink plays in long blocks until somebody listens to its monitor. Then it takes back what it had
-// played ahead, plays it again, and its stream's clock stands still meanwhile: a flash shown before would
-// come before its beep. So the scene waits for the sink to settle on the listener's shorter blocks: the
-// listener comes within a block, two seconds at most.
-void CFlashScene::AwaitSteadySink() const {
-    constexpr double kSettled = 0.3;
-    constexpr auto kSteadyFor = 500ms;
-    constexpr auto kLongestBlock = 2500ms;
-    const auto listened = std::chrono::steady_clock::now() + kLongestBlock;
-    const auto limit = std::chrono::steady_clock::now() + kPatience;
-    auto steadySince = std::chrono::steady_clock::now();
-    double lastPlayed = PlayedSeconds();
-    while (std::chrono::steady_clock::now() < limit) {
-        std::this_thread::sleep_for(10ms);
-        const double played = PlayedSeconds();
-        const bool running = played > lastPlayed && LatencySeconds() < kSettled;
-        lastPlayed = played;
-        if (!running) steadySince = std::chrono::steady_clock::now();
-        const auto now = std::chrono::steady_clock::now();
-        if (now >= listened && now - steadySince >= kSteadyFor) return;
-    }
+void CFlashScene::EndBeep(Beep& beep) {
+    const CLock lock(m_loop);
+    if (!beep.stream) return;
+    pa_stream_set_state_callback(beep.stream, nullptr, nullptr);
+    pa_stream_disconnect(beep.stream);
+    pa_stream_unref(beep.stream);
+    beep.stream = nullptr;
 }
 
-void CFlashScene::Play(CCanvas& canvas, const std::function<void(double)>& during) {
-    AwaitSteadySink();
-    {
-        // What was written already plays as it is; the scene starts in what comes next.
-        const CLock lock(m_loop);
-        m_origin = m_written + kRate / 5;
-    }
-    const double origin = static_cast<double>(m_origin) / kRate;
-    m_lateness.clear();
-    for (int flash = 1; flash <= scene::kFlashes; ++flash) {
+void CFlashScene::Play(CCanvas& canvas, const std::function<void(double)>& during, Clock::time_point origin) {
+    const auto sceneSeconds = [&] { return std::chrono::duration<double>(Clock::now() - origin).count(); };
+    const auto waitFor = [&](const std::function<bool()>& condition, Clock::time_point limit) {
         // Closely: waiting for a condition backs off to tens of milliseconds.
-        const auto limit = std::chrono::steady_clock::now() + kPatience;
-        for (double played; (played = PlayedSeconds()) < origin + flash;) {
-            if (during) during(played - origin);
-            if (std::chrono::steady_clock::now() > limit)
-                throw std::runtime_error("the sink stopped playing the scene");
+        while (!condition() && Clock::now() < limit) {
+            if (during) during(sceneSeconds());
             std::this_thread::sleep_for(1ms);
         }
+        return condition();
+    };
+    m_lateness.clear();
+    m_beeped.clear();
+    std::vector<std::unique_ptr<Beep>> beeps;
+    for (int flash = 1; flash <= scene::kFlashes; ++flash) {
+        const auto due = origin + std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(flash));
+        waitFor([] { return false; }, due);
+        if (!Connected()) {
+            Disconnect();
+            Connect();
+        }
+        Beep& beep = *beeps.emplace_back(std::make_unique<Beep>(Beep{.samples = BeepSamples(flash)}));
+        const bool started =
+            Connected() && StartBeep(beep, m_sinks[static_cast<std::size_t>(flash - 1) % m_sinks.size()]);
+        const bool played = started && waitFor([&] { return PlayedSeconds(beep) >= kLeadSeconds; },
+                                               Clock::now() + kLongestStart);
         canvas.Fill(static_cast<std::uint32_t>(scene::GreyLevel(flash)) * 0x010101);
-        m_lateness.push_back(PlayedSeconds() - origin - flash);
+        m_beeped.push_back(played);
+        m_lateness.push_back(played ? PlayedSeconds(beep) - kLeadSeconds : sceneSeconds() - flash);
+        for (const auto& earlier : beeps) {
+            if (Done(*earlier)) EndBeep(*earlier);
+        }
+    }
+    for (const auto& beep : beeps) {
+        waitFor([&] { return Done(*beep); }, Clock::now() + 1s);
+        EndBeep(*beep);
     }
 }

@@ -1,11 +1,12 @@
 #pragma once
 
 // A lesson whose picture and sound can be matched: numbered grey flashes, each with a beep of its own
-// pitch. The beeps are played into a sink, and each flash is shown when the sink plays its beep.
+// pitch. Each beep is a short stream of its own, as the sounds of a lesson are, and each flash is shown
+// when its sink plays its beep.
 
 #include <pulse/thread-mainloop.h>
 
-#include <atomic>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -29,38 +30,42 @@ int FlashOfGrey(double grey);
 
 }  // namespace scene
 
-/// Plays a stream of silence into the sink from construction on, and the flashes and beeps on Play().
+/// Plays nothing until Play(), so the sinks stand idle as a lesson finds them.
 class CFlashScene {
 public:
-    explicit CFlashScene(const std::string& sink);
+    /// Flash k plays into the sink `sinks[(k - 1) % size]`.
+    explicit CFlashScene(std::vector<std::string> sinks);
     CFlashScene(const CFlashScene&) = delete;
     CFlashScene& operator=(const CFlashScene&) = delete;
     ~CFlashScene();
 
-    /// Seconds of the stream that the sink has played, by the stream's own clock.
-    double PlayedSeconds() const;
-    /// How long what is written now waits before the sink plays it; negative while unknown.
-    double LatencySeconds() const;
+    /// Shows flash k when its beep plays, one a second from k = 1 s after `origin`, and returns after the
+    /// last. `during` is called about every millisecond with the scene's time in seconds. A sound server
+    /// that has gone is asked for again at each flash; while there is none the flash comes without a beep.
+    void Play(CCanvas& canvas, const std::function<void(double)>& during = {},
+              std::chrono::steady_clock::time_point origin = std::chrono::steady_clock::now());
 
-    /// Shows the flashes one a second, each when the sink plays its beep, and returns after the last.
-    /// `during` is called about every millisecond with the scene's time in seconds: flash k comes at k.
-    void Play(CCanvas& canvas, const std::function<void(double)>& during = {});
-
-    /// How much later than its beep each flash was on the screen, in seconds.
+    /// How much later than its beep each flash was on the screen, in seconds; for a flash without a beep,
+    /// how much later than it was due.
     const std::vector<double>& Lateness() const { return m_lateness; }
-    int Underruns() const { return m_underruns; }
+    /// Whether flash k's beep was played, at k - 1.
+    const std::vector<bool>& Beeped() const { return m_beeped; }
 
 private:
-    void AwaitSteadySink() const;
-    void Write(std::size_t bytes);
+    struct Beep;
 
+    bool Connected();
+    void Connect();
+    void Disconnect();
+    /// Starts the beep's stream; false without a server.
+    bool StartBeep(Beep& beep, const std::string& sink);
+    double PlayedSeconds(const Beep& beep) const;
+    bool Done(const Beep& beep) const;
+    void EndBeep(Beep& beep);
+
+    std::vector<std::string> m_sinks;
     pa_threaded_mainloop* m_loop = nullptr;
     struct pa_context* m_context = nullptr;
-    struct pa_stream* m_stream = nullptr;
-    /// Sample written next.
-    std::int64_t m_written = 0;
-    /// The sample at which flash 0 would be due; negative until Play().
-    std::atomic<std::int64_t> m_origin = -1;
-    std::atomic<int> m_underruns = 0;
     std::vector<double> m_lateness;
+    std::vector<bool> m_beeped;
 };

@@ -145,7 +145,7 @@ TEST_P(Sync, KeepsEachBeepWithItsFlash) {
     const std::string sink = Prepare(c.source);
     CCanvas canvas;
     canvas.Fill(0);
-    CFlashScene scene(sink);
+    CFlashScene scene({sink});
 
     CRecorderDriver orvex(c.format == kRaw ? kAviOwnCodec : c.format);
     orvex.Profile().WriteProfileInt("screen", "fps", c.fps);
@@ -164,22 +164,24 @@ TEST_P(Sync, KeepsEachBeepWithItsFlash) {
     const Clock::time_point started = Clock::now();
     ASSERT_TRUE(orvex.Start());
     bool frozen = false, thawed = false;
-    scene.Play(canvas, [&](double seconds) {
-        if (!c.freeze) return;
-        if (!frozen && seconds >= kFreezeFrom) {
-            orvex.Process().Kill(SIGSTOP);
-            frozen = true;
-        }
-        if (frozen && !thawed && seconds >= kFreezeTo) {
-            orvex.Process().Kill(SIGCONT);
-            thawed = true;
-        }
-    });
+    scene.Play(
+        canvas,
+        [&](double seconds) {
+            if (!c.freeze) return;
+            if (!frozen && seconds >= kFreezeFrom) {
+                orvex.Process().Kill(SIGSTOP);
+                frozen = true;
+            }
+            if (frozen && !thawed && seconds >= kFreezeTo) {
+                orvex.Process().Kill(SIGCONT);
+                thawed = true;
+            }
+        },
+        started);
     // The last flash stays for a while.
     std::this_thread::sleep_for(1s);
     const double wallSeconds = std::chrono::duration<double>(Clock::now() - started).count();
     ASSERT_TRUE(orvex.Stop());
-    ASSERT_EQ(scene.Underruns(), 0) << "The lesson's own sound ran dry";
 
     const fs::path file = c.format == kRaw ? dir / "lesson.lesson" : orvex.Recordings().at(0);
     const Timeline timeline = ReadTimeline(file, c.format, c.fps);
@@ -210,6 +212,7 @@ TEST_P(Sync, KeepsEachBeepWithItsFlash) {
         const bool inFreeze = c.freeze && due > kFreezeFrom && due < kFreezeTo;
         const bool unsettled = c.freeze && due >= kFreezeTo && due < kFreezeTo + 1;
         if (inFreeze && match.shown < 0) continue;
+        if (!scene.Beeped()[match.flash - 1]) faults.push_back(Text("beep %d was not played", match.flash));
         if (match.shown < 0) faults.push_back(Text("flash %d is not in the picture", match.flash));
         if (match.heard < 0) faults.push_back(Text("beep %d is not in the sound", match.flash));
         if (match.shown < 0 || match.heard < 0 || inFreeze || unsettled) continue;
@@ -238,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(, Sync, testing::ValuesIn(Cases()), CaseName);
 TEST(FlashScene, ShowsEachFlashWithItsBeep) {
     CCanvas canvas;
     canvas.Fill(0);
-    CFlashScene scene(Prepare(Source::Microphone));
+    CFlashScene scene({Prepare(Source::Microphone)});
     const CTempDir dir;
     const fs::path file = dir / "scene.mkv";
     Command command = {"ffmpeg", "-nostdin", "-v", "error", "-copyts"};
@@ -274,7 +277,7 @@ TEST(FlashScene, ShowsEachFlashWithItsBeep) {
     std::printf("%s", table.c_str());
 }
 
-/// How long the source takes to give a new listener its first sound, with the lesson playing.
+/// How long the source takes to give a new listener its first sound, with nothing playing yet.
 double FirstSoundSeconds(int rate) {
     const int out = memfd_create("sound", MFD_CLOEXEC);
     const Clock::time_point asked = Clock::now();
@@ -296,7 +299,7 @@ class SlowSource : public testing::TestWithParam<Listening> {};
 // Once one has listened, the server keeps the sink quick, so each desktop asks once.
 TEST_P(SlowSource, TakesItsTimeToStart) {
     const auto [source, rate] = GetParam();
-    const CFlashScene scene(Prepare(source));
+    Prepare(source);
     if (source == Source::ComputerSound) {
         ASSERT_EQ(Execute({"pactl", "set-default-source", "played.monitor"}).exitCode, 0);
     }
