@@ -87,17 +87,22 @@ const char* FormatName(int format) {
 constexpr double kFreezeFrom = 4.4;
 constexpr double kFreezeTo = 5.9;
 
+/// The user pauses the recording for this time in mid-lesson (F9, then F8).
+constexpr double kPauseFrom = 3.5;
+constexpr double kPauseTo = 5.5;
+
 struct Case {
     int format = 0;
     Source source = Source::Microphone;
     int fps = 10;
     bool freeze = false;
+    bool pause = false;
 };
 
 std::string CaseName(const testing::TestParamInfo<Case>& info) {
     const Case& c = info.param;
-    return Text("%s_%s_%dfps%s", FormatName(c.format), kSourceNames[static_cast<int>(c.source)], c.fps,
-                c.freeze ? "_Frozen" : "");
+    return Text("%s_%s_%dfps%s%s", FormatName(c.format), kSourceNames[static_cast<int>(c.source)], c.fps,
+                c.freeze ? "_Frozen" : "", c.pause ? "_Paused" : "");
 }
 
 constexpr int kFormatsWithSound[] = {kAviOwnCodec, kSwfOwnCodec,    kFlvH264,   kMp4H264, kWmvVideo,
@@ -115,6 +120,7 @@ std::vector<Case> Cases() {
         }
         cases.push_back({format, kSlowSource, 2});
         cases.push_back({format, kSlowSource, 10, true});
+        cases.push_back({format, Source::Microphone, 10, false, true});
     }
     return cases;
 }
@@ -163,10 +169,18 @@ TEST_P(Sync, KeepsEachBeepWithItsFlash) {
 
     const Clock::time_point started = Clock::now();
     ASSERT_TRUE(orvex.Start());
-    bool frozen = false, thawed = false;
+    bool frozen = false, thawed = false, paused = false, resumed = false;
     scene.Play(
         canvas,
         [&](double seconds) {
+            if (c.pause && !paused && seconds >= kPauseFrom) {
+                PressKey("F9");
+                paused = true;
+            }
+            if (paused && !resumed && seconds >= kPauseTo) {
+                PressKey("F8");
+                resumed = true;
+            }
             if (!c.freeze) return;
             if (!frozen && seconds >= kFreezeFrom) {
                 orvex.Process().Kill(SIGSTOP);
@@ -180,7 +194,9 @@ TEST_P(Sync, KeepsEachBeepWithItsFlash) {
         started);
     // The last flash stays for a while.
     std::this_thread::sleep_for(1s);
-    const double wallSeconds = std::chrono::duration<double>(Clock::now() - started).count();
+    // What the recording should last: the pause is left out of it.
+    const double wallSeconds = std::chrono::duration<double>(Clock::now() - started).count() -
+                               (c.pause ? kPauseTo - kPauseFrom : 0);
     ASSERT_TRUE(orvex.Stop());
 
     const fs::path file = c.format == kRaw ? dir / "lesson.lesson" : orvex.Recordings().at(0);
@@ -211,6 +227,22 @@ TEST_P(Sync, KeepsEachBeepWithItsFlash) {
         const double due = match.flash;
         const bool inFreeze = c.freeze && due > kFreezeFrom && due < kFreezeTo;
         const bool unsettled = c.freeze && due >= kFreezeTo && due < kFreezeTo + 1;
+        if (c.pause && due > kPauseFrom && due < kPauseTo) {
+            // Neither is recorded; the grey still on show at the resume is, from then on. Another beep leaves
+            // a little at this pitch, far less than the beep would.
+            const double level = TonePeak(timeline.sound, scene::BeepHertz(match.flash));
+            if (level > TonePeak(timeline.sound, scene::BeepHertz(1)) / 2)
+                faults.push_back(Text("beep %d of the pause is in the sound", match.flash));
+            if (match.shown >= 0 && due + 1 < kPauseTo)
+                faults.push_back(Text("flash %d of the pause is in the picture", match.flash));
+            continue;
+        }
+        // The pause is left out: the flashes after it come that much sooner, a frame's time either way.
+        const double fromFirst = due - 1 - (c.pause && due > kPauseTo ? kPauseTo - kPauseFrom : 0);
+        if (c.pause && match.shown >= 0 && matches[0].shown >= 0 &&
+            std::abs(match.shown - matches[0].shown - fromFirst) > 1.0 / c.fps + 0.05)
+            faults.push_back(Text("flash %d is at %.3f s, %.3f s after flash 1", match.flash, match.shown,
+                                  match.shown - matches[0].shown));
         if (inFreeze && match.shown < 0) continue;
         if (!scene.Beeped()[match.flash - 1]) faults.push_back(Text("beep %d was not played", match.flash));
         if (match.shown < 0) faults.push_back(Text("flash %d is not in the picture", match.flash));
