@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <zlib.h>
 
+#include <cstdio>
 #include <map>
 #include <random>
 #include <set>
@@ -431,8 +432,11 @@ TEST(SwfPictureOutput, KeepsBeepsWithTheirMarksForTenMinutes) {
     double worst = 0;
     for (const auto& [mark, heard] : times.heard)
         worst = std::max(worst, std::abs(heard - times.shown.at(mark)));
+    const double last = times.heard.rbegin()->second - times.shown.at(times.heard.rbegin()->first);
+    std::printf("sound - picture: at the first mark %+.3f s, at the last %+.3f s, at worst %.3f s\n",
+                times.heard.begin()->second - times.shown.at(times.heard.begin()->first), last, worst);
     EXPECT_LT(worst, 0.05) << Table(times);
-    EXPECT_NEAR(times.heard.rbegin()->second, times.shown.rbegin()->second, 0.05);
+    EXPECT_NEAR(last, 0, 0.05);
     EXPECT_NEAR(times.pictureSeconds, 600, 0.15);
     EXPECT_NEAR(times.soundSeconds, times.pictureSeconds, 0.15);
 }

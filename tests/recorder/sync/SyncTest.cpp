@@ -195,8 +195,8 @@ TEST_P(Sync, KeepsEachBeepWithItsFlash) {
     // The last flash stays for a while.
     std::this_thread::sleep_for(1s);
     // What the recording should last: the pause is left out of it.
-    const double wallSeconds = std::chrono::duration<double>(Clock::now() - started).count() -
-                               (c.pause ? kPauseTo - kPauseFrom : 0);
+    const double wallSeconds =
+        std::chrono::duration<double>(Clock::now() - started).count() - (c.pause ? kPauseTo - kPauseFrom : 0);
     ASSERT_TRUE(orvex.Stop());
 
     const fs::path file = c.format == kRaw ? dir / "lesson.lesson" : orvex.Recordings().at(0);
