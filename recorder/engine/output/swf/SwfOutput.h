@@ -1,9 +1,9 @@
 #pragma once
 
-#include <deque>
 #include <mutex>
 
 #include "recorder/engine/output/Output.h"
+#include "recorder/engine/output/swf/SwfSoundFrames.h"
 #include "recorder/engine/output/swf/SwfStage.h"
 #include "recorder/engine/output/swf/tags/SwfWriter.h"
 
@@ -33,8 +33,7 @@ private:
     void PlaceCursor();
     /// Returns the frames shown.
     int WriteSwfFrame(const FrameTick& tick, bool cursorMoved);
-    /// Frames whose sound has not come for a while go without it.
-    void LetGoOfOldFrames(const FrameTick& tick);
+    void ShowFrame(bool awaitsSound);
     bool IsFull() const;
     WriteStatus Flush();
 
@@ -48,16 +47,14 @@ private:
     CSwfWriter m_swf;
     /// Of the capture thread alone, but it writes to m_swf when it places or removes something.
     CSwfStage m_stage{m_swf};
+    bool m_recordsSound = false;
+    CSwfSoundFrames m_soundFrames;
+    /// The video clock at the latest tick.
+    std::uint32_t m_tickedAtMs = 0;
     /// The frame shown last was shown for a block of sound, and no picture has gone into it.
     bool m_soundShowedLastFrame = false;
     /// How far the movie's frames are ahead of the sound's clock: where the last block went.
     int m_soundFrameOffset = 0;
     /// What the first block of sound is to skip.
     int m_samplesToSkip = 0;
-    struct Shown {
-        std::uint32_t elapsedMs = 0;
-        int frames = 0;
-    };
-    /// The frames shown by each tick of the last moments, which may still get their sound.
-    std::deque<Shown> m_shownByTicks;
 };
