@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <deque>
-#include <optional>
 
 /// Which frames of a SWF recording still await their block of sound, and which frame a block goes into.
 /// A player plays a block from the frame that holds it, and a frame holds one block at most. Frames are

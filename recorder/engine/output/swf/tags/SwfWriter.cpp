@@ -1,7 +1,6 @@
 #include "recorder/engine/output/swf/tags/SwfWriter.h"
 
 #include <algorithm>
-#include <climits>
 #include <utility>
 
 #include "recorder/engine/output/swf/tags/SwfFormat.h"
@@ -21,7 +20,6 @@ constexpr int kPlaceHasMatrix = 0x04;
 constexpr int kSound11KHz16BitMono = 0x06;
 constexpr int kSoundMp3 = 0x20;
 constexpr int kNoSamplesToSkip = 0;
-constexpr int kNothingHeld = INT_MAX;
 constexpr std::size_t kShowFrameBytes = 2;
 
 }  // namespace

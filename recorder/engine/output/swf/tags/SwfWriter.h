@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <deque>
 
 #include "platform/File.h"
@@ -56,7 +57,7 @@ private:
     void WriteHeader(Bytes& out) const;
     void WritePlaceObject2(const CSwfShapeTag& shape, bool move);
     bool StorePending(std::size_t bytes);
-    /// Where frame `frame` begins in m_pending; the frame being built when it is later.
+    /// Where frame `frame` begins in m_pending; for a frame after the one being built, its end.
     std::size_t FrameFrom(int frame) const;
 
     std::unique_ptr<CFile> m_pFile;
@@ -68,7 +69,8 @@ private:
     std::uint32_t m_nFileLength = 0;
     /// What the file does not have yet: the frames that are held, and what has come since.
     Bytes m_pending;
-    int m_heldFrom = kMaxFrames;
+    static constexpr int kNothingHeld = INT_MAX;
+    int m_heldFrom = kNothingHeld;
     /// Where each frame from m_nStoredFrames on begins in m_pending, the one being built last.
     std::deque<std::size_t> m_frameFrom;
     bool m_failed = false;
