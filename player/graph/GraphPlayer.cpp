@@ -35,7 +35,8 @@ bool CGraphPlayer::Create() {
     if (!StartMediaFramework()) return false;
 
     auto window = std::make_unique<CVideoWindow>();
-    m_pipeline = CPipeline::Create(*window, [this] { emit Rendered(); });
+    m_pipeline = CPipeline::Create(
+        *window, [this] { emit Rendered(); }, [this] { emit Failed(); });
     if (!m_pipeline) return false;
     connect(window.get(), &CVideoWindow::PictureSizeChanged, this, &CGraphPlayer::OnVideoSize);
     m_video.reset(QWidget::createWindowContainer(window.release()));

@@ -13,7 +13,8 @@ class QWidget;
 QRect FitVideo(QSize video, const QRect& target);
 
 /// Plays one file or stream at a time inside a widget. All calls belong to the UI thread, and none
-/// waits for the media: Rendered() tells when its size and duration are known.
+/// waits for the media: Rendered() tells when its size and duration are known, Failed() that it
+/// cannot be played.
 /// While no graph exists the operations fail.
 class CGraphPlayer : public QObject {
     Q_OBJECT
@@ -60,6 +61,8 @@ public:
 
 signals:
     void Rendered();
+    /// The graph has stopped.
+    void Failed();
 
 private:
     using State = CPipeline::State;

@@ -30,17 +30,19 @@ CPipeline::Element CPipeline::Own(GstElement* floating) {
     return Element(floating ? GST_ELEMENT(gst_object_ref_sink(floating)) : nullptr);
 }
 
-CPipeline::CPipeline(CVideoWindow& window, std::function<void()> onReady)
+CPipeline::CPipeline(CVideoWindow& window, std::function<void()> onReady, std::function<void()> onFailure)
     : m_window(window),
       m_onReady(std::move(onReady)),
+      m_onFailure(std::move(onFailure)),
       m_playbin(Own(gst_element_factory_make("playbin", nullptr))) {}
 
 CPipeline::~CPipeline() {
     if (m_playbin) SetState(State::Stopped);
 }
 
-std::unique_ptr<CPipeline> CPipeline::Create(CVideoWindow& window, std::function<void()> onReady) {
-    std::unique_ptr<CPipeline> pipeline(new CPipeline(window, std::move(onReady)));
+std::unique_ptr<CPipeline> CPipeline::Create(CVideoWindow& window, std::function<void()> onReady,
+                                             std::function<void()> onFailure) {
+    std::unique_ptr<CPipeline> pipeline(new CPipeline(window, std::move(onReady), std::move(onFailure)));
     const Element pictures = Own(MakePictureSink(window));
     // Without a sound device this sink keeps time and discards the sound.
     const Element sound = Own(gst_element_factory_make("autoaudiosink", nullptr));
@@ -63,7 +65,8 @@ void CPipeline::WatchBus() {
     const auto forward = [](GstBus*, GstMessage* message, gpointer data) {
         auto* self = static_cast<CPipeline*>(data);
         const GstMessageType type = message->type;
-        if (type == GST_MESSAGE_ASYNC_DONE || type == GST_MESSAGE_CLOCK_LOST || type == GST_MESSAGE_LATENCY)
+        if (type == GST_MESSAGE_ASYNC_DONE || type == GST_MESSAGE_CLOCK_LOST || type == GST_MESSAGE_LATENCY ||
+            type == GST_MESSAGE_ERROR)
             QMetaObject::invokeMethod(
                 &self->m_window, [self, type] { self->OnMessage(type); }, Qt::QueuedConnection);
         gst_message_unref(message);
@@ -80,6 +83,11 @@ void CPipeline::OnMessage(int type) {
         // Starting anew is how a pipeline comes to choose another clock.
         SetState(State::Paused);
         SetState(State::Running);
+    } else if (type == GST_MESSAGE_ERROR) {
+        // A media that fails once fails again, and one report is enough; a new start may try anew.
+        if (GetState() == State::Stopped) return;
+        SetState(State::Stopped);
+        if (m_onFailure) m_onFailure();
     } else if (type == GST_MESSAGE_ASYNC_DONE) {
         m_seekTarget.reset();
         if (m_onReady) std::exchange(m_onReady, nullptr)();

@@ -15,8 +15,10 @@ public:
     enum class State { Stopped, Paused, Running };
 
     /// Null when GStreamer lacks an element. `onReady` is called once, when the source has been
-    /// understood and its first picture is there. The window must outlive the pipeline.
-    static std::unique_ptr<CPipeline> Create(CVideoWindow& window, std::function<void()> onReady);
+    /// understood and its first picture is there. `onFailure` is called when the media cannot be
+    /// played, and the pipeline has stopped. The window must outlive the pipeline.
+    static std::unique_ptr<CPipeline> Create(CVideoWindow& window, std::function<void()> onReady,
+                                             std::function<void()> onFailure);
     ~CPipeline();
 
     /// `setup`, if there is one, gets the source element before it starts.
@@ -38,7 +40,7 @@ private:
     };
     using Element = std::unique_ptr<GstElement, Unref>;
 
-    CPipeline(CVideoWindow& window, std::function<void()> onReady);
+    CPipeline(CVideoWindow& window, std::function<void()> onReady, std::function<void()> onFailure);
 
     static Element Own(GstElement* floating);
     void WatchBus();
@@ -46,6 +48,7 @@ private:
 
     CVideoWindow& m_window;
     std::function<void()> m_onReady;
+    std::function<void()> m_onFailure;
     std::function<void(GstElement*)> m_setupSource;
     /// Until a seek is done, the pipeline still reports where it was, and a bar that showed that would
     /// jump back, and take a click there for no change.

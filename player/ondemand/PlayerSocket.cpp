@@ -99,7 +99,7 @@ void CPlayerSocket::Deliver(const SocketUnit& unit) {
     if (unit.kind == SocketUnit::Kind::Frame) {
         emit FrameReceived(unit);
     } else if (unit.kind == SocketUnit::Kind::Request) {
-        emit RequestReceived(unit.text);
+        emit RequestReceived(unit.text, unit.query);
     } else if (unit.kind == SocketUnit::Kind::TooLong) {
         emit UnitTooLong();
     }

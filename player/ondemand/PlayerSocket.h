@@ -45,7 +45,7 @@ signals:
     void FrameReceived(const SocketUnit& frame);
     /// Nothing more is taken from the connection after either of these two, nor after a request
     /// that gets no answer.
-    void RequestReceived(const std::string& name);
+    void RequestReceived(const std::string& name, const std::string& query);
     /// Only on the connection to the programme server.
     void UnitTooLong();
     void Closed();

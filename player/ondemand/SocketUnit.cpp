@@ -23,7 +23,10 @@ SocketUnit ParseRequest(std::string_view request) {
     if (blank == std::string_view::npos)
         return {.kind = request.size() < kLongestRequest ? Kind::Incomplete : Kind::Unanswered};
     const std::string_view name = request.substr(kNameOffset, blank - kNameOffset);
-    return {.kind = Kind::Request, .text = ToLowerAscii(name.substr(0, name.find('?')))};
+    const std::size_t mark = name.find('?');
+    return {.kind = Kind::Request,
+            .text = ToLowerAscii(name.substr(0, mark)),
+            .query = std::string(mark == std::string_view::npos ? "" : name.substr(mark + 1))};
 }
 
 SocketUnit ParseFrame(CByteReader in) {

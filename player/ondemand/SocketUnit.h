@@ -36,6 +36,8 @@ struct SocketUnit {
     VodCommand command{};
     /// A frame's body up to its first zero byte, or the name that a request asks for, in lower case.
     std::string text;
+    /// What follows the name's '?', as it came.
+    std::string query;
 };
 
 /// The unit with which the bytes begin.

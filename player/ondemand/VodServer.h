@@ -5,7 +5,8 @@
 class CPlayerSocket;
 
 /// The web server from which the online page gets an on-demand file. It answers this machine only,
-/// because it asks for no password, though the programme may need one.
+/// and streams only to a client that knows the file's key: the programme may need a password, and
+/// any local program could ask.
 class CVodServer : public QObject {
     Q_OBJECT
 
@@ -13,10 +14,13 @@ public:
     /// `exeDir` ends in a slash and holds the player files.
     explicit CVodServer(QString exeDir);
 
-    /// Offers a file of that size. The first call starts to listen, for the rest of the run.
+    /// Offers a file of that size under a new key. The first call starts to listen, for the rest of
+    /// the run.
     void BeginFile(qint64 size);
     /// Drops every client, so that none gets the next file as the rest of this one.
     void EndFile();
+    /// What a request's query must hold as "key=" to be given the file; empty when none is offered.
+    const std::string& Key() const { return m_strKey; }
 
     bool IsListening() const { return m_sockListen.isListening(); }
     /// The last port that was tried when none was free.
@@ -32,7 +36,8 @@ private:
     void Listen();
     void OnAccept();
     void AddHttpClient(CPlayerSocket* client);
-    void OnHttpRequest(CPlayerSocket& client, const std::string& name);
+    void OnHttpRequest(CPlayerSocket& client, const std::string& name, const std::string& query);
+    bool HoldsKey(const std::string& query) const;
     void OnHttpFlvRequest(CPlayerSocket& client);
     void SendPlayerFile(CPlayerSocket& client, const std::string& name) const;
     void OnSocketClosed(CPlayerSocket* client);
@@ -41,6 +46,7 @@ private:
     QTcpServer m_sockListen;
     std::uint16_t m_port = 0;
     qint64 m_nVodSize = 0;
+    std::string m_strKey;
     QList<CPlayerSocket*> m_clients;  ///< children
     CPlayerSocket* m_pStreamClient = nullptr;
 };

@@ -51,6 +51,7 @@ CPlayerPages::CPlayerPages(QWidget* window, PageSettings settings, const CVolume
     }
     connect(&m_browserLocal.External(), &CExternalDispatch::NumberCallback, this,
             &CPlayerPages::OnPageNumberCallback, Qt::QueuedConnection);
+    connect(&m_browserLocal, &CWebBrowser2::PlaybackFailed, this, &CPlayerPages::LocalPlaybackFailed);
     connect(&m_browserOnline, &CWebBrowser2::NavigateError, this, &CPlayerPages::OnNavigateError);
     connect(&m_browserOnline, &CWebBrowser2::TitleChange, this, &CPlayerPages::OnTitleChange);
 

@@ -50,6 +50,8 @@ signals:
     void ScreenshotRequested();
     void FrameCountReported(int frames);
     void FrameReported(int frame);
+    /// The local page's file cannot be played.
+    void LocalPlaybackFailed();
     void TitleChanged(const QString& title);
 
 private:

@@ -3,7 +3,9 @@
 #include <QUrl>
 #include <algorithm>
 
-CVideoSurface::CVideoSurface(QWidget* browser, const CVolumeMixer& mixer) : m_area(browser, mixer) {}
+CVideoSurface::CVideoSurface(QWidget* browser, const CVolumeMixer& mixer) : m_area(browser, mixer) {
+    connect(&m_area.Graph(), &CGraphPlayer::Failed, this, &CVideoSurface::Failed);
+}
 
 bool CVideoSurface::Open(const QString& address) {
     Close();

@@ -36,6 +36,8 @@ public:
 signals:
     /// An "onText" call in the live stream that plays.
     void TextReceived(const QString& text);
+    /// What was opened cannot be played, and has stopped.
+    void Failed();
 
 private:
     bool Render(const QString& address);

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QShortcut>
 #include <QWebChannel>
+#include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineScript>
 #include <QWebEngineView>
@@ -29,6 +30,7 @@ CWebBrowser2::CWebBrowser2(QWidget* parent, const CPlayerOccManager& manager, co
     m_view->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_view.get(), &QWidget::customContextMenuRequested, this, &CWebBrowser2::ShowContextMenu);
 
+    connect(&m_surface, &CVideoSurface::Failed, this, &CWebBrowser2::PlaybackFailed);
     connect(m_site.get(), &QWebEnginePage::loadingChanged, this, &CWebBrowser2::OnLoadingChanged);
     connect(m_site.get(), &QWebEnginePage::titleChanged, this, &CWebBrowser2::OnTitleChanged);
     // Queued, because the answer is another navigation.
@@ -60,18 +62,23 @@ void CWebBrowser2::SwallowBrowserKeys() {
         new QShortcut(QKeySequence(keys), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
 }
 
-// The browser's own menu, without the reload that F5 is kept from.
+// The browser's own menu, without the reload that F5 is kept from, and without going back or forward,
+// which would leave what the player has put in the page.
 void CWebBrowser2::ShowContextMenu(QPoint at) {
     QMenu* menu = m_view->createStandardContextMenu();
     for (const QWebEnginePage::WebAction action :
-         {QWebEnginePage::Reload, QWebEnginePage::ReloadAndBypassCache})
+         {QWebEnginePage::Reload, QWebEnginePage::ReloadAndBypassCache, QWebEnginePage::Back,
+          QWebEnginePage::Forward})
         menu->removeAction(m_view->pageAction(action));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(m_view->mapToGlobal(at));
 }
 
+// Only the player navigates its pages. A page keeps no history, so that a mouse's back button or a
+// key has nowhere to take it.
 void CWebBrowser2::OnLoadingChanged(const QWebEngineLoadingInfo& load) {
     if (load.status() == QWebEngineLoadingInfo::LoadStartedStatus) m_surface.Close();
+    if (load.status() != QWebEngineLoadingInfo::LoadStartedStatus) m_site->history()->clear();
     if (load.status() == QWebEngineLoadingInfo::LoadFailedStatus) emit NavigateError();
 }
 

@@ -32,6 +32,8 @@ signals:
     /// The top-level page could not be loaded.
     void NavigateError();
     void RecordingRequested(const QString& path);
+    /// What the page plays on its video surface cannot be played.
+    void PlaybackFailed();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

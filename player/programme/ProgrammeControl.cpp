@@ -15,6 +15,9 @@ constexpr std::chrono::milliseconds kPumpPeriod{100};
 // A viewer who offers this many connections logs in as a relay, with the account "*".
 constexpr int kRelayConnections = 100;
 constexpr int kSmallestFile = 100;
+// A reply may name another file instead of the one asked for. A server that does so without end
+// would keep the player asking, so a request follows this many such replies at most.
+constexpr int kMostFileHops = 4;
 
 }  // namespace
 
@@ -86,6 +89,8 @@ void CProgrammeControl::Login(const ProgrammeAddress& address) {
 }
 
 void CProgrammeControl::RequestFile(const ProgrammeAddress& address) {
+    m_nFileHops = m_bFollowingReply ? m_nFileHops + 1 : 0;
+    if (m_nFileHops > kMostFileHops) return m_view.SetStatusText("文件转向过多");
     m_vodFile = address;
     m_strVodProgramme.clear();
     m_view.Info().address = address.text;
@@ -95,7 +100,10 @@ void CProgrammeControl::RequestFile(const ProgrammeAddress& address) {
 void CProgrammeControl::OnFileAddress(const QString& text) {
     const QString requested = m_vodFile.text;
     m_strVodProgramme = WithoutPassword(text);
-    OpenProgramAddress(text);
+    {
+        const QScopedValueRollback following(m_bFollowingReply, true);
+        OpenProgramAddress(text);
+    }
     m_view.Info().address = requested;
 }
 

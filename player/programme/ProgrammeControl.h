@@ -73,6 +73,9 @@ private:
     /// The last on-demand request, and the programme that the server named for it.
     ProgrammeAddress m_vodFile;
     QString m_strVodProgramme;
+    /// Replies that named another file since the user's request.
+    int m_nFileHops = 0;
+    bool m_bFollowingReply = false;
 
     CVodRequest m_vodRequest;
     CVodServer m_vodServer;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "player/programme/VideoInfo.h"
 
@@ -26,9 +27,10 @@ public:
     virtual void OnLoggingIn(const ProgrammeAddress& address) = 0;
     virtual void OnLoggedIn() = 0;
 
-    /// The page is to play from the relay, or from the web server, on that local port.
+    /// The page is to play from the relay, or from the web server, on that local port. The web
+    /// server gives the file only to a request with its key.
     virtual void ShowLive(std::uint16_t port) = 0;
-    virtual void ShowFile(std::uint16_t port) = 0;
+    virtual void ShowFile(std::uint16_t port, const std::string& key) = 0;
     virtual void OnPlaying() = 0;
     virtual void ShowPlayTime(int seconds) = 0;
 

@@ -11,7 +11,7 @@ CWebRoad::CWebRoad(CProgrammeSession& session, CProgrammeView& view, CVodServer&
       m_server(server),
       m_rewind(QObject::connect(&server, &CVodServer::StreamRequested, [this] { m_session.Seek(0); })) {
     m_server.BeginFile(fileSize);
-    m_view.ShowFile(m_server.Port());
+    m_view.ShowFile(m_server.Port(), m_server.Key());
 }
 
 CWebRoad::~CWebRoad() {

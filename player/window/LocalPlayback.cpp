@@ -1,6 +1,7 @@
 #include "player/window/LocalPlayback.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QMessageBox>
 
 #include "player/graph/MediaFramework.h"
@@ -10,10 +11,26 @@
 #include "player/window/History.h"
 #include "player/window/NowPlaying.h"
 #include "player/window/PlayerViews.h"
+#include "shared/ByteReader.h"
 
 namespace {
 
 constexpr std::chrono::milliseconds kPositionPeriod(500);
+
+/// Orvex's own container, which a media framework would take for a sound file with a wrong length.
+bool IsRawContainer(const QString& path) {
+    constexpr std::uint16_t kMagic = 0x524B;
+    constexpr std::uint16_t kHeaderSize = 20;
+    constexpr std::size_t kHeaderSizeOffset = 12;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray header = file.read(kHeaderSize);
+    CByteReader in(AsBytes(std::string_view(header.data(), header.size())));
+    const std::uint16_t magic = in.U16Le();
+    in.Skip(kHeaderSizeOffset - sizeof(magic));
+    const std::uint16_t size = in.U16Le();
+    return in.Ok() && magic == kMagic && size == kHeaderSize;
+}
 
 /// A damaged file may claim any length.
 int WholeSeconds(double seconds) {
@@ -32,6 +49,8 @@ CLocalPlayback::CLocalPlayback(CSkinWindow& window, CPlayerViews& views, CPlayer
       m_graph(views.Video().Graph()),
       m_seekBar(window.Controls().m_seekBar) {
     connect(&m_graph, &CGraphPlayer::Rendered, this, &CLocalPlayback::OnRendered);
+    connect(&m_graph, &CGraphPlayer::Failed, this, &CLocalPlayback::OnFailed);
+    connect(&pages, &CPlayerPages::LocalPlaybackFailed, this, &CLocalPlayback::OnFailed);
     connect(&m_positionTimer, &QTimer::timeout, this, &CLocalPlayback::OnPositionTimer);
     connect(&window, &CSkinWindow::SeekBarMoved, this, &CLocalPlayback::OnSeekBar);
     connect(&pages, &CPlayerPages::FrameCountReported, this, &CLocalPlayback::OnFrameCount);
@@ -48,7 +67,12 @@ void CLocalPlayback::OpenLocalFile(const QString& path) {
     m_window.SetTitleText(path.section('/', -1));
 
     const QString extension = ExtensionOf(path);
-    if (extension == ".avi" || extension == ".wmv") {
+    if (IsRawContainer(path)) {
+        m_window.SetSeekMode(false);
+        m_views.SetViewMode(ViewMode::Local);
+        m_pages.NavigateLocal();
+        OnFailed();
+    } else if (extension == ".avi" || extension == ".wmv") {
         // A dropped file comes without a stop, and the page would play on unseen.
         if (replacesAnother) m_pages.NavigateLocal();
         m_views.SetViewMode(ViewMode::Video);
@@ -87,6 +111,14 @@ void CLocalPlayback::OnRendered() {
     m_strDuration = FormatPlayTime(WholeSeconds(*duration));
     m_positionTimer.start(kPositionPeriod);
     OnPositionTimer();
+}
+
+// A damaged or unfinished file, or one of a kind that nothing here reads.
+void CLocalPlayback::OnFailed() {
+    if (m_now.m_strCurrent.isEmpty()) return;
+    m_positionTimer.stop();
+    SetPlaying(false);
+    m_window.SetStatusText("文件无法播放");
 }
 
 void CLocalPlayback::OnPositionTimer() {

@@ -33,6 +33,7 @@ public:
 private:
     void PlayWithGraph(const QString& path);
     void OnRendered();
+    void OnFailed();
     void OnPositionTimer();
     void OnSeekBar(SliderAction action, int value);
     void OnFrameCount(int frames);

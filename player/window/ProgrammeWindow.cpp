@@ -123,12 +123,12 @@ void CProgrammeWindow::ShowLive(std::uint16_t port) {
     ShowOnlinePage("startplay(\"" + m_offer.OfferLive(port) + "\")");
 }
 
-void CProgrammeWindow::ShowFile(std::uint16_t port) {
+void CProgrammeWindow::ShowFile(std::uint16_t port, const std::string& key) {
     // The page has a bar of its own for seeking; ours only shows the download.
     m_parts.window.LockSeekBar(true);
     m_parts.pages.Browser(Page::Online).show();
-    ShowOnlinePage("openswf(\"Flvplayer.swf?autoStart=true&showBar=true&file=" + m_offer.OfferFile(port) +
-                   "\",1)");
+    ShowOnlinePage(
+        "openswf(\"Flvplayer.swf?autoStart=true&showBar=true&file=" + m_offer.OfferFile(port, key) + "\",1)");
 }
 
 void CProgrammeWindow::ShowOnlinePage(const QString& script) {

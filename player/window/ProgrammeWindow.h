@@ -51,7 +51,7 @@ private:
     void OnLoggingIn(const ProgrammeAddress& address) override;
     void OnLoggedIn() override;
     void ShowLive(std::uint16_t port) override;
-    void ShowFile(std::uint16_t port) override;
+    void ShowFile(std::uint16_t port, const std::string& key) override;
     void OnPlaying() override;
     void ShowPlayTime(int seconds) override;
     void ShowDownloadMap() override;

@@ -146,6 +146,7 @@ bool CRecorderDlg::StartRecording() {
     HideForRecording();
     if (const StartResult result = m_session.Start(plan, MakeOutput(plan)); result != StartResult::Started) {
         setVisible(wasVisible);
+        m_region.ReleaseFromRecording();
         ShowStartFailure(this, result, plan);
         return false;
     }
@@ -184,6 +185,7 @@ void CRecorderDlg::OnPause() {
 void CRecorderDlg::OnStop() {
     const std::optional<RecordingSummary> summary = m_session.Stop();
     if (!summary) return;
+    m_region.ReleaseFromRecording();
     // The allocator would keep the codecs' large buffers, and the recorder may stay open all day.
     malloc_trim(0);
     ShowState();
@@ -191,7 +193,7 @@ void CRecorderDlg::OnStop() {
     const std::filesystem::path& path = m_session.Plan().path;
     m_offerToPlay = summary->failed
                         ? OfferToPlayWhatWasKept(this, path, *summary, m_host.devices.files.TakeFailure())
-                        : OfferToPlay(this, path, *summary);
+                        : OfferToPlay(this, path, *summary, m_session.Plan().code != OutputFormatCode::Raw);
     if (!m_offerToPlay) return;
     connect(m_offerToPlay, &QDialog::finished, this, [this](int answer) {
         if (answer == QMessageBox::Yes) PlayRecording();

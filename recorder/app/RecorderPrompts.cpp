@@ -97,12 +97,19 @@ QMessageBox* OfferToPlayWhatWasKept(QWidget* owner, const std::filesystem::path&
     return box;
 }
 
-QMessageBox* OfferToPlay(QWidget* owner, const std::filesystem::path& path, const RecordingSummary& summary) {
+QMessageBox* OfferToPlay(QWidget* owner, const std::filesystem::path& path, const RecordingSummary& summary,
+                         bool playable) {
     QString text;
     if (summary.capturedFrames < summary.framesWritten / 2) {
         text =
             QString::asprintf("注:帧率较慢(%d%%),请降低屏幕分辨率以获得更流畅的录制效果\r\n\r\n",
                               static_cast<int>(MulDiv(100, summary.capturedFrames, summary.framesWritten)));
+    }
+    if (!playable) {
+        text += "文件录制完成:\r\n" + ToQt(path.native()) + "\r\n\r\n这种格式的文件不能用播放器播放。";
+        QMessageBox* box = MakeBox(owner, QMessageBox::Information, "录屏停止", text);
+        box->open();
+        return box;
     }
     text += "文件录制完成,是否立即播放:\r\n" + ToQt(path.native());
     QMessageBox* box =

@@ -20,8 +20,10 @@ void Tell(QWidget* owner, const QString& text);
 void ShowStartFailure(QWidget* owner, StartResult result, const RecordingPlan& plan);
 void ShowFileFailure(QWidget* owner);
 
-/// Shows the box and returns at once. The box reports Yes or No by finished() and deletes itself.
-QMessageBox* OfferToPlay(QWidget* owner, const std::filesystem::path& path, const RecordingSummary& summary);
+/// Shows the box and returns at once. The box reports Yes or No by finished() and deletes itself. A file
+/// that the player cannot play is not offered: the box says why, and has only OK.
+QMessageBox* OfferToPlay(QWidget* owner, const std::filesystem::path& path, const RecordingSummary& summary,
+                         bool playable);
 /// After a recording that writing ended: what went wrong, and the part that was saved. Like OfferToPlay,
 /// or null when nothing was saved and there is only the failure to tell.
 QMessageBox* OfferToPlayWhatWasKept(QWidget* owner, const std::filesystem::path& path,

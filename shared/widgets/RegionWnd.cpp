@@ -28,6 +28,19 @@ Qt::CursorShape CursorFor(Qt::Edges edges) {
     return upright ? Qt::SizeVerCursor : Qt::ArrowCursor;
 }
 
+/// The mouse cannot leave the screen, but a ring that lies around a region at the screen's edge has to.
+/// So on the outermost pixels the mouse counts as being a ring's thickness further out, which lets any
+/// part of the ring, a handle too, take its edge all the way.
+int PastTheEdge(int at, int first, int end) {
+    if (at <= first) return at - Ring::kThickness;
+    return at >= end - 1 ? at + Ring::kThickness : at;
+}
+
+Point PastTheEdges(Point at) {
+    const Rect screen = DeviceScreenBounds();
+    return {PastTheEdge(at.x, screen.left, screen.right), PastTheEdge(at.y, screen.top, screen.bottom)};
+}
+
 /// Moves the dragged edges of `rect` by the mouse's way, as far as the screen and the smallest size allow,
 /// so that what lies inside the ring is always a region that can be recorded.
 Rect MoveEdges(Rect rect, Qt::Edges edges, int dx, int dy, int smallest) {
@@ -73,6 +86,12 @@ void CRegionWnd::SetResizable(bool resizable) {
     update();
 }
 
+void CRegionWnd::GiveWayTo(const QRegion& windows) {
+    if (windows == m_windowsInFront) return;
+    m_windowsInFront = windows;
+    UpdateWindowRegion();
+}
+
 void CRegionWnd::SetCompanion(QWidget* companion) {
     m_pCompanion = companion;
     PlaceCompanion();
@@ -82,7 +101,10 @@ void CRegionWnd::UpdateWindowRegion() {
     QRegion region = Shape().Outline();
     if (m_bResizable)
         for (const QRect& handle : Shape().Handles()) region += handle;
-    setMask(region);
+    region -= m_windowsInFront.translated(-geometry().topLeft());
+    // An empty mask would show the whole window, so a ring that lies wholly behind others keeps a
+    // pixel beyond its own corner, where nothing of it shows.
+    setMask(region.isEmpty() ? QRegion(-1, -1, 1, 1) : region);
 }
 
 void CRegionWnd::PlaceCompanion() {
@@ -103,14 +125,17 @@ void CRegionWnd::paintEvent(QPaintEvent*) {
 }
 
 void CRegionWnd::mousePressEvent(QMouseEvent* event) {
+    if (!m_bResizable) return;
+    // For Esc.
     activateWindow();
-    if (m_bResizable && event->button() == Qt::LeftButton)
-        m_drag = {Shape().HitTest(event->pos()), ToDevicePixels(event->globalPosition()), m_rcInner};
+    if (event->button() == Qt::LeftButton)
+        m_drag = {Shape().HitTest(event->pos()), PastTheEdges(ToDevicePixels(event->globalPosition())),
+                  m_rcInner};
 }
 
 void CRegionWnd::mouseMoveEvent(QMouseEvent* event) {
     if (m_drag) {
-        const Point at = ToDevicePixels(event->globalPosition());
+        const Point at = PastTheEdges(ToDevicePixels(event->globalPosition()));
         ShowFrame(MoveEdges(m_drag->inner, m_drag->edges, at.x - m_drag->start.x, at.y - m_drag->start.y,
                             SmallestInner(m_style)));
         emit Dragged(m_rcInner);
@@ -125,5 +150,8 @@ void CRegionWnd::mouseReleaseEvent(QMouseEvent* event) {
 
 void CRegionWnd::keyPressEvent(QKeyEvent* event) {
     const bool isEnter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (event->key() == Qt::Key_Escape || (isEnter && m_style == RingStyle::Player)) close();
+    const bool closes = event->key() == Qt::Key_Escape || (isEnter && m_style == RingStyle::Player);
+    if (!closes || !m_bResizable) return;
+    close();
+    emit Dismissed();
 }

@@ -18,8 +18,10 @@ public:
     /// Puts the ring around `inner` and makes it resizable, unless it is there already. Does not show it.
     void ShowFrame(const Rect& inner);
     const Rect& Inner() const { return m_rcInner; }
-    /// A ring that is not resizable has no handles and cannot be dragged.
+    /// A ring that is not resizable has no handles, cannot be dragged and takes no keys.
     void SetResizable(bool resizable);
+    /// The ring is not drawn across these windows, which are given in Qt's global coordinates.
+    void GiveWayTo(const QRegion& windows);
 
     /// A window that is kept just inside the bottom right corner from now on. To drag the two
     /// together, the companion calls ShowFrame instead of moving itself.
@@ -28,6 +30,8 @@ public:
 signals:
     /// The user has moved or resized the ring.
     void Dragged(const Rect& inner);
+    /// The user has closed the ring with a key.
+    void Dismissed();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -50,6 +54,7 @@ private:
     RingStyle m_style;
     Rect m_rcInner;
     bool m_bResizable = false;
+    QRegion m_windowsInFront;
     QPointer<QWidget> m_pCompanion;
     std::optional<Drag> m_drag;
 };

@@ -54,6 +54,18 @@ std::pair<int, int> CTalvinDriver::Place(Button button) const {
     return {xs[static_cast<int>(button)], window.y + (button >= Button::Close ? 13 : window.height - 36)};
 }
 
+bool CTalvinDriver::ShowsPlaying() const {
+    // The middle lies between the two bars of the pause sign, and inside the triangle of the play sign.
+    const auto [x, y] = Place(Button::Play);
+    constexpr std::uint32_t kSign = 0xFFFFFF;
+    return Screenshot().Crop({x - 1, y - 1, 3, 3}).Count(kSign, 40) == 0;
+}
+
+Picture CTalvinDriver::StatusBox() const {
+    const Area window = WindowArea(m_window);
+    return Screenshot().Crop({window.x + window.width - 232, window.y + 6, 150, 14});
+}
+
 void CTalvinDriver::Press(Button button) const {
     const auto [x, y] = Place(button);
     Click(x, y);

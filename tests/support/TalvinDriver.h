@@ -40,6 +40,10 @@ public:
     /// Whether a tenth of the view or more has about this colour.
     bool Shows(std::uint32_t colour) const;
     [[nodiscard]] bool WaitFor(std::uint32_t colour) const;
+    /// Whether the play button shows the sign of a pause, as it does while something plays.
+    bool ShowsPlaying() const;
+    /// The box of the status text in the title bar.
+    Picture StatusBox() const;
     /// Waits until the local page shows its start view and the online page has its strip.
     [[nodiscard]] bool WaitForStartView() const;
     /// The titles of Talvin's top-level windows on the screen: its main window's alone, unless a menu, a

@@ -24,15 +24,16 @@ QString CStreamOffer::OfferLive(std::uint16_t port) {
     return application;
 }
 
-QString CStreamOffer::OfferFile(std::uint16_t port) {
-    m_address = QString::asprintf("http://127.0.0.1:%d/aaa.flv", port);
+QString CStreamOffer::OfferFile(std::uint16_t port, const std::string& key) {
+    m_address = QString::asprintf("http://127.0.0.1:%d/aaa.flv?key=%s", port, key.c_str());
     return m_address.toString();
 }
 
 bool CStreamOffer::Render(const QUrl& address, CGraphPlayer& graph) {
     if (m_address.isEmpty() || address != m_address) return false;
     if (address.scheme() == "http")
-        return RenderWith<CVodPlayback>(graph, address.port(), address.path().toUtf8());
+        return RenderWith<CVodPlayback>(graph, address.port(),
+                                        address.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority));
     return RenderWith<CLivePlayback>(graph, address.port(), std::cref(m_clock),
                                      [this](std::string_view text) { emit TextReceived(ToQt(text)); });
 }

@@ -16,7 +16,7 @@ public:
 
     // Each returns the address as the page is told it.
     QString OfferLive(std::uint16_t port);
-    QString OfferFile(std::uint16_t port);
+    QString OfferFile(std::uint16_t port, const std::string& key);
     void Withdraw() { m_address.clear(); }
 
     /// False for any address but the one on offer. The graph must close before this object ends.

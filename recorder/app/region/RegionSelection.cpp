@@ -1,5 +1,9 @@
 #include "recorder/app/region/RegionSelection.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QWindow>
+
 #include "shared/widgets/DevicePixels.h"
 
 namespace {
@@ -23,6 +27,24 @@ Rect GrownToTheSmallest(Rect rect) {
     return rect;
 }
 
+bool IsAboutWindows(QObject* watched, QEvent::Type type) {
+    switch (type) {
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::WindowStateChange: {
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        return widget && widget->isWindow();
+    }
+    case QEvent::Expose:
+        // The window manager's frame is known by the time that a window is first seen.
+        return qobject_cast<QWindow*>(watched) != nullptr;
+    default:
+        return false;
+    }
+}
+
 }  // namespace
 
 CRegionSelection::CRegionSelection(CWindowFinder& windows) : m_picker(windows) {
@@ -30,14 +52,25 @@ CRegionSelection::CRegionSelection(CWindowFinder& windows) : m_picker(windows) {
     connect(&m_picker, &CRegionPicker::CandidateChanged, this, &CRegionSelection::Changed);
     connect(&m_picker, &CRegionPicker::Picked, this, &CRegionSelection::OnPicked);
     connect(&m_picker, &CRegionPicker::Cancelled, this, &CRegionSelection::OnPickCancelled);
+    // A closed ring shows no region, so the full screen is recorded.
+    connect(&m_wndRegion, &CRegionWnd::Dismissed, this, [this] { SetRegion({}); });
+    m_ourWindowsMoved.setSingleShot(true);
+    connect(&m_ourWindowsMoved, &QTimer::timeout, this, &CRegionSelection::GiveWayToOurWindows);
+    qApp->installEventFilter(this);
+}
+
+CRegionSelection::~CRegionSelection() {
+    qApp->removeEventFilter(this);
 }
 
 void CRegionSelection::SetRegion(const Rect& region) {
     m_rcRegion = region;
-    if (region.IsEmpty())
+    if (region.IsEmpty()) {
         m_wndRegion.hide();
-    else
+    } else {
         m_wndRegion.ShowFrame(region);
+        if (!m_picker.isVisible() && !m_wndRegion.isVisible()) ShowRing();
+    }
     emit Changed(region);
 }
 
@@ -53,19 +86,46 @@ void CRegionSelection::FixForRecording(const Rect& fitted) {
     m_wndRegion.SetResizable(false);
 }
 
+void CRegionSelection::ReleaseFromRecording() {
+    if (!m_rcRegion.IsEmpty()) m_wndRegion.SetResizable(true);
+}
+
+bool CRegionSelection::eventFilter(QObject* watched, QEvent* event) {
+    if (IsAboutWindows(watched, event->type()) && !m_ourWindowsMoved.isActive()) m_ourWindowsMoved.start();
+    return false;
+}
+
+void CRegionSelection::ShowRing() {
+    m_wndRegion.show();
+    m_wndRegion.raise();
+    GiveWayToOurWindows();
+}
+
+/// The ring is above every window, so that the user sees what is recorded, but it is not to hide the
+/// recorder's own dialogs, boxes and menus, nor catch the clicks meant for them.
+void CRegionSelection::GiveWayToOurWindows() {
+    QRegion ours;
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
+        const bool isDialogOrMenu = qobject_cast<const QDialog*>(window) != nullptr ||
+                                    window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip;
+        if (isDialogOrMenu && window->isVisible() && !window->isMinimized()) ours += window->frameGeometry();
+    }
+    m_wndRegion.GiveWayTo(ours);
+}
+
 void CRegionSelection::OnPicked(const Rect& rect, PickMode mode) {
     const int smallest = mode == PickMode::Window ? kSmallestWindow : kSmallestDrag;
     if (rect.Width() < smallest || rect.Height() < smallest) {
-        SetRegion(rect);
+        // It stays for the settings to refuse, but no ring shows it.
+        m_rcRegion = rect;
+        emit Changed(rect);
         emit PickedTooSmall();
         return;
     }
     SetRegion(GrownToTheSmallest(rect));
-    m_wndRegion.show();
-    m_wndRegion.raise();
 }
 
 void CRegionSelection::OnPickCancelled() {
-    m_wndRegion.setVisible(m_hadRing);
+    if (m_hadRing) ShowRing();
     emit Changed(m_rcRegion);
 }

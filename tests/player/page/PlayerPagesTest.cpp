@@ -144,7 +144,7 @@ TEST_F(PlayerPages, LinkToARecordingOpensItAndBrowserKeysAreSwallowed) {
     EXPECT_THAT(m_log, testing::UnorderedElementsAre("address b", opened));
 }
 
-TEST_F(PlayerPages, MenusAreChineseAndCannotReload) {
+TEST_F(PlayerPages, MenusAreChineseAndCannotReloadOrGoBackOrForward) {
     Serve("document.title = navigator.language;");
     CPlayerPages& pages = StartOnline(QUrl("http://127.0.0.1:8080/cast/Talvin.htm"));
     pages.NavigateLocal();
@@ -164,7 +164,7 @@ TEST_F(PlayerPages, MenusAreChineseAndCannotReload) {
         std::vector<std::string> texts;
         for (const QAction* action : menu->actions())
             if (!action->isSeparator()) texts.push_back(action->text().toStdString());
-        EXPECT_THAT(texts, ElementsAre("后退", "前进", "保存页面", "查看页面源代码")) << x;
+        EXPECT_THAT(texts, ElementsAre("保存页面", "查看页面源代码")) << x;
         ASSERT_TRUE(RunUntil([] {
             PressKey("Escape");
             return RunUntil([] { return !QApplication::activePopupWidget(); }, 1s);

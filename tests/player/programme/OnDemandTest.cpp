@@ -48,6 +48,9 @@ struct OnDemand : ProgrammeFixture {
         quelm.Report("Start File");
     }
 
+    /// The page's address of the file that plays, from behind the port.
+    std::string PagePath() const { return "aaa.flv?key=" + keys.back(); }
+
     /// Empty when the server closes without an answer.
     Bytes Curl(const std::string& path) {
         std::filesystem::remove(exeDir / "body");
@@ -87,6 +90,28 @@ TEST_F(OnDemand, AReplyThatNamesAnotherFileIsFollowedToItsEnd) {
     }
 }
 
+TEST_F(OnDemand, AServerThatAlwaysNamesAnotherFileIsFollowedOnlyAFewTimes) {
+    const auto nextFile = [](int number) {
+        const std::string name = "127.0.0.1:9000/loop" + std::to_string(number) + ".flv";
+        const QByteArray body = QByteArray::fromStdString(name) + '\0';
+        return (QByteArray::fromHex("7ff1") + QByteArray(1, char(body.size())) + QByteArray(1, '\0') + body)
+            .toHex()
+            .toStdString();
+    };
+    Request("lesson.flv", nextFile(1).c_str());
+    int requests = 1;
+    while (requests < 10 &&
+           RunUntil([&] { return server.hasPendingConnections() || statuses.back() == "文件转向过多"; }) &&
+           server.hasPendingConnections())
+        Answer(nextFile(++requests).c_str());
+    EXPECT_EQ(requests, 5);
+    EXPECT_EQ(statuses.back(), "文件转向过多");
+    EXPECT_THAT(quelm.calls, testing::IsEmpty());
+    // A request of the user's own counts from the start again.
+    Request("lesson.flv", kAddressReply);
+    EXPECT_TRUE(RunUntilStatus("连接..."));
+}
+
 TEST_F(OnDemand, ARequestThatFailsLeavesItsTextAndNoSession) {
     const std::pair<const char*, const char*> replies[] = {{"7f f0 0000", "点播超额"},
                                                            {"7f f2 0000", "无此文件"},
@@ -106,10 +131,13 @@ TEST_F(OnDemand, ARequestThatFailsLeavesItsTextAndNoSession) {
 TEST_F(OnDemand, CurlGetsEachFileByteForByteFromTheSamePort) {
     for (const std::size_t size : {1'000'003, 100}) {
         Play("lesson.flv", Pattern(size));
-        EXPECT_EQ(Curl("aaa.flv"), quelm.data);
-        EXPECT_EQ(Curl("AAA.FLV?start=0"), quelm.data);
+        EXPECT_EQ(Curl(PagePath()), quelm.data);
+        EXPECT_EQ(Curl("AAA.FLV?start=0&key=" + keys.back()), quelm.data);
     }
     EXPECT_THAT(shown, ElementsAre("map", "file 9882", "map", "file 9882"));
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_THAT(keys[0], testing::MatchesRegex("[0-9a-f]{32}"));
+    EXPECT_NE(keys[0], keys[1]);
     EXPECT_EQ(statuses.back(), "开始播放");
     EXPECT_EQ(info.bitRate.toStdString(), "tv:9000/lesson");
     EXPECT_THAT(std::string(AsText(ReadFile(exeDir / "header"))),
@@ -122,7 +150,7 @@ TEST_F(OnDemand, CurlGetsEachFileByteForByteFromTheSamePort) {
 
 TEST_F(OnDemand, ThePlayersOwnDownloadCanBeReadAnywhere) {
     Play("lesson.flv", Pattern(500'000));
-    const CWebDownload download(kWebPort, "/aaa.flv");
+    const CWebDownload download(kWebPort, QByteArray::fromStdString("/" + PagePath()));
     Bytes tail(1000);
     ASSERT_TRUE(RunUntil([&] { return download.Read(499'000, tail) == tail.size(); }));
     EXPECT_EQ(download.Size(), 500'000);
@@ -151,13 +179,47 @@ TEST_F(OnDemand, GarbageAndAClientThatStopsReadingHoldNobodyUp) {
     std::vector<CFileDescriptor> clients;
     for (const std::string& input : inputs)
         SendAll(clients.emplace_back(ConnectToLoopback(kWebPort)), AsBytes(input));
-    ASSERT_TRUE(RunUntil([&] { return quelm.position > 0; }));
-    EXPECT_EQ(Curl("aaa.flv"), quelm.data);
+    EXPECT_EQ(Curl(PagePath()), quelm.data);
     EXPECT_THAT(messages, testing::IsEmpty());
 
     control.Stop();
-    EXPECT_FALSE(Converse(clients[0], {}).empty());
-    for (std::size_t i = 1; i < clients.size(); ++i) EXPECT_EQ(Converse(clients[i], {}), Bytes()) << i;
+    for (std::size_t i = 0; i < clients.size(); ++i) EXPECT_EQ(Converse(clients[i], {}), Bytes()) << i;
+}
+
+// Any local program may ask; only the page knows the key, and the programme may need a password.
+TEST_F(OnDemand, ARequestWithoutTheKeyGetsNoStreamAndTakesNothingFromThePage) {
+    Play("lesson.flv", Pattern(100));
+    const std::string oldKey = keys.back();
+    Play("lesson.flv", Pattern(2'000'000));
+    const std::string key = keys.back();
+    const CWebDownload page(kWebPort, QByteArray::fromStdString("/" + PagePath()));
+    ASSERT_TRUE(RunUntil([&] { return quelm.position > 0; }));
+
+    std::string wrongKey = key;
+    wrongKey.back() = wrongKey.back() == '0' ? '1' : '0';
+    const std::string strangers[] = {"aaa.flv",
+                                     "aaa.flv?key=",
+                                     "aaa.flv?key=" + wrongKey,
+                                     "aaa.flv?key=" + oldKey,
+                                     "aaa.flv?key=" + key.substr(1),
+                                     "aaa.flv?xkey=" + key,
+                                     "../../etc/passwd.flv?key=" + wrongKey,
+                                     key + ".flv"};
+    std::vector<CFileDescriptor> clients;
+    for (const std::string& path : strangers)
+        SendAll(clients.emplace_back(ConnectToLoopback(kWebPort)),
+                AsBytes("GET /" + path + " HTTP/1.0\r\n\r\n"));
+    Bytes whole(quelm.data.size());
+    ASSERT_TRUE(RunUntil([&] { return page.Read(0, whole) == whole.size(); }));
+    EXPECT_EQ(whole, quelm.data);
+
+    // A reload of the page's player asks again, with the key, and gets the file from its start.
+    const CWebDownload reloaded(kWebPort, QByteArray::fromStdString("/aaa.flv?key=" + key + "&start=0"));
+    ASSERT_TRUE(RunUntil([&] { return reloaded.Read(0, whole) == whole.size(); }));
+    EXPECT_EQ(whole, quelm.data);
+    control.Stop();
+    for (std::size_t i = 0; i < clients.size(); ++i)
+        EXPECT_EQ(Converse(clients[i], {}), Bytes()) << strangers[i];
 }
 
 TEST_F(OnDemand, AFileOfLessThanAHundredBytesStopsTheProgramme) {

@@ -39,13 +39,18 @@ struct ProgrammeFixture : testing::Test, CProgrammeView {
     }
     void OnLoggedIn() override {}
     void ShowLive(std::uint16_t port) override { shown.push_back("live " + std::to_string(port)); }
-    void ShowFile(std::uint16_t port) override { shown.push_back("file " + std::to_string(port)); }
+    void ShowFile(std::uint16_t port, const std::string& key) override {
+        shown.push_back("file " + std::to_string(port));
+        keys.push_back(key);
+    }
     void OnPlaying() override { ++timesPlaying; }
     void ShowPlayTime(int seconds) override { playTime = seconds; }
     void ShowDownloadMap() override { shown.emplace_back("map"); }
     void ShowFilePosition(int position) override { filePosition = position; }
 
     Texts statuses, messages, history, shown;
+    /// Of the files that the page was given.
+    Texts keys;
     std::string current;
     VideoInfo info;
     /// What the user types at the next prompt.

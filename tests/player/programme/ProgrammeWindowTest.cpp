@@ -142,37 +142,54 @@ TEST(ProgrammeWindow, AScreenshotIsUploadedAndAPauseEndsInTheLiveProgramme) {
     EXPECT_TRUE(station.Server().WaitFor("left"));
 }
 
-TEST(ProgrammeWindow, AnOnDemandFilePlaysSeeksAndIsServedByteForByte) {
+TEST(ProgrammeWindow, AnOnDemandFilePlaysToItsEndAndSeeksWhileStrangersAskForIt) {
     // A folder of its own, or it would resume the download of another test.
     const CTempDir temporary;
     setenv("TMPDIR", temporary.Path().c_str(), 1);
     CStation station;
-    // So long that only a seek reaches the second colour.
-    const std::filesystem::path file = station.Record({kOrange, kViolet}, 60s, 2);
+    const std::filesystem::path file = station.Record({kOrange, kViolet}, 8s, 2);
     station.Broadcast("--file", file);
+
+    // Local programs that ask the web server for the lesson all the while, by names that the page would
+    // use and by names that none should.
+    const std::filesystem::path stolen = temporary.Path() / "stolen";
+    const CProcess strangers({"sh", "-c",
+                              "while :; do for name in aaa.flv 'aaa.flv?key=0' ../../etc/passwd.flv; do curl "
+                              "-s -m 1 --noproxy '*' "
+                              "--path-as-is \"http://127.0.0.1:9882/$name\" >>'" +
+                                  stolen.string() + "'; done; sleep 0.1; done"});
     const CTalvinDriver talvin;
     ASSERT_TRUE(EnterAddress(talvin, "127.0.0.1:9032/lesson.flv"));
     ASSERT_TRUE(talvin.WaitFor(kOrange));
     EXPECT_TRUE(WaitForTone());
+    KeepScreenshot("ondemand-orange");
 
-    // Local programs that say to the web server what none should.
-    const CProcess longPath(
-        {"curl", "-s", "--noproxy", "*", "http://127.0.0.1:9882/" + std::string(41'000, 'a') + ".flv"});
+    // One that asks and never reads, and two that say what none should.
+    const CFileDescriptor slow = ConnectToLoopback(kLocalPort);
+    SendAll(slow, AsBytes("GET /aaa.flv HTTP/1.1\r\n\r\n"));
+    const CProcess longPath({"curl", "-s", "-m", "5", "--noproxy", "*",
+                             "http://127.0.0.1:9882/" + std::string(41'000, 'a') + ".flv"});
     const CFileDescriptor noBlank = ConnectToLoopback(kLocalPort);
     SendAll(noBlank, AsBytes("GET /" + std::string(50'000, 'a')));
 
+    // The lesson plays on into its second colour, and to its end, where the page's bar is full.
+    ASSERT_TRUE(talvin.WaitFor(kViolet));
+    KeepScreenshot("ondemand-violet");
     const Area window = WindowArea(talvin.Window());
-    constexpr std::uint32_t kDownloaded = 0x3232FF;
+    const int barY = window.y + window.height - 87;
+    constexpr std::uint32_t kPlayed = 0x43B556;
     EXPECT_TRUE(WaitUntil([&] {
-        return Screenshot().At(window.x + window.width - 20, window.y + window.height - 65) == kDownloaded;
+        return Screenshot().Crop({window.x + 520, barY - 3, 10, 7}).Count(kPlayed, 24) > 10;
     }));
-    EXPECT_TRUE(WaitUntil([&] {
-        Click(window.x + 450, window.y + window.height - 87);
-        return talvin.Shows(kViolet);
-    }));
+    KeepScreenshot("ondemand-end");
 
-    const std::string served = Execute({"curl", "-s", "--noproxy", "*", "http://127.0.0.1:9882/aaa.flv"}).out;
-    EXPECT_TRUE(served == AsText(ReadFile(file)));
+    // The page's own seek still reaches the file.
+    EXPECT_TRUE(WaitUntil([&] {
+        Click(window.x + 150, barY);
+        return talvin.Shows(kOrange);
+    }));
+    KeepScreenshot("ondemand-seek");
+    EXPECT_EQ(std::filesystem::file_size(stolen), 0);
     EXPECT_THAT(talvin.WindowTitles(), ElementsAre("P2P播放器"));
     unsetenv("TMPDIR");
 }

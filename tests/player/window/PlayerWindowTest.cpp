@@ -7,6 +7,8 @@
 #include <QUrl>
 #include <QWidget>
 #include <iostream>
+#include <ranges>
+#include <sstream>
 #include <thread>
 
 #include "shared/Profile.h"
@@ -181,6 +183,42 @@ TEST_F(PlayerWindow, MuteIsHeardAtOnceInTheGraphAndThePage) {
     ExpectMuteHeardAtOnce(talvin, "page");
 }
 
+// Only the player takes a page anywhere: not the page's menu, nor a mouse's back and forward buttons,
+// nor the keys that go back and forward in a browser.
+TEST_F(PlayerWindow, TheLessonPlaysOnAfterThePagesMenuAndTheBackButtons) {
+    CTalvinDriver talvin({MakeClip("clip.mp4", "blue")});
+    ASSERT_TRUE(talvin.WaitFor(kBlue));
+    ASSERT_TRUE(WaitForTone(0.6, 1.2));
+    const Area window = WindowArea(talvin.Window());
+    const int x = window.x + 300, barY = window.y + window.height - 76;
+
+    // The windows that come with the menu; the video has some of its own.
+    std::vector<WindowId> before;
+    const auto windows = [&] {
+        const Outcome found =
+            Execute({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(talvin.Process().Id())});
+        std::vector<WindowId> ids;
+        for (std::istringstream lines(found.out); WindowId id : std::views::istream<WindowId>(lines))
+            if (std::ranges::find(before, id) == before.end()) ids.push_back(id);
+        return ids;
+    };
+    before = windows();
+    Click(x, barY, 3);
+    ASSERT_TRUE(WaitUntil([&] { return windows().size() == 1; }));
+    KeepScreenshot("page-menu");
+    PressKey("Escape");
+    ASSERT_TRUE(WaitUntil([&] { return windows().empty(); }));
+    // Over the page's text of the time, where a click does nothing but give the page the keyboard.
+    MoveMouse(window.x + 593, barY);
+    for (const int button : {1, 8, 9}) ClickHere(button);
+    for (const char* keys : {"alt+Left", "alt+Right", "BackSpace"}) PressKey(keys);
+
+    EXPECT_TRUE(WaitForTone(0.6, 1.2));
+    EXPECT_TRUE(talvin.Shows(kBlue));
+    EXPECT_TRUE(talvin.ShowsPlaying());
+    KeepScreenshot("page-after-back");
+}
+
 TEST_F(PlayerWindow, DroppedFileTakesThePlaceOfTheOneThatPlays) {
     int argc = 0;
     const QApplication fileManager(argc, nullptr);
@@ -215,6 +253,26 @@ TEST_F(PlayerWindow, BadFilesLeaveThePlayerReadyForTheNext) {
     fs::copy(good, m_folder / "misnamed.txt");
     ASSERT_TRUE(talvin.OpenFile(m_folder / "misnamed.txt"));
     EXPECT_TRUE(talvin.WaitFor(kRed));
+}
+
+// One that Orvex did not finish, and one whose beginning is lost.
+TEST_F(PlayerWindow, AFileThatCannotBePlayedSaysSoAndLeavesTheControlsStopped) {
+    const Bytes whole = ReadFile(MakeClip("whole.mp4", "blue"));
+    Bytes avi = ReadFile(MakeClip("whole.avi", "red"));
+    std::fill_n(avi.begin(), 4096, 0);
+    const std::pair<const char*, ByteView> files[] = {{"killed.mp4", ByteView(whole).first(whole.size() / 2)},
+                                                      {"zeroed.avi", avi}};
+    const CTalvinDriver talvin;
+    ASSERT_TRUE(talvin.WaitForStartView());
+    const auto saysSomething = [&] { return talvin.StatusBox().Count(kStatusBox, 40) < 150 * 14 - 20; };
+    for (const auto& [name, contents] : files) {
+        WriteFile(m_folder / name, contents);
+        ASSERT_TRUE(talvin.OpenFile(m_folder / name));
+        EXPECT_TRUE(WaitUntil([&] { return saysSomething() && !talvin.ShowsPlaying(); })) << name;
+        KeepScreenshot(std::string("cannot-play-") + name);
+        EXPECT_TRUE(WaitForTone(0, 0.01)) << name;
+        EXPECT_FALSE(talvin.ShowsPlaying()) << name;
+    }
 }
 
 TEST_F(PlayerWindow, PlaysWithoutCodecLibraryQuelmOrSoundServer) {

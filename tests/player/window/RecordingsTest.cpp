@@ -102,6 +102,29 @@ const Variant kVariants[] = {
 INSTANTIATE_TEST_SUITE_P(Talvin, Recordings, testing::ValuesIn(kVariants),
                          [](const auto& variant) { return variant.param.name; });
 
+// A name with any other extension gives Orvex's own raw container, which Talvin does not read.
+TEST(RawContainer, IsNotOfferedToThePlayer) {
+    const CTempDir folder;
+    CRecorderDriver orvex;
+    ASSERT_TRUE(orvex.Launch());
+    ASSERT_TRUE(orvex.ChooseOutput(folder / "lesson.dat"));
+    ASSERT_TRUE(orvex.Start());
+    std::this_thread::sleep_for(1s);
+    PressKey("F10");
+    ASSERT_TRUE(WaitForWindow(kOfferTitle));
+    KeepScreenshot("raw-stop-box");
+    ASSERT_TRUE(AnswerBox(kOfferTitle, "Return"));
+    EXPECT_FALSE(WaitUntil([] { return FindWindow("^P2P播放器$").has_value(); }, 3s));
+
+    // Opened all the same, it says so and plays nothing.
+    const CTalvinDriver talvin({folder / "lesson.dat"});
+    constexpr std::uint32_t kStatusBox = 0xC8E362;
+    EXPECT_TRUE(WaitUntil([&] { return talvin.StatusBox().Count(kStatusBox, 40) < 150 * 14 - 20; }));
+    KeepScreenshot("raw-in-talvin");
+    EXPECT_FALSE(talvin.ShowsPlaying());
+    EXPECT_LT(ToneLevel(ListenToSpeakers(1s), kMicrophoneHertz), kAudible);
+}
+
 TEST(InstalledDecoder, LetsOtherPlayersShowOurAviFiles) {
     const CTempDir folder;
     const fs::path file = Record(kAviOwnCodec, folder);

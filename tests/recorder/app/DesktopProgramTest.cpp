@@ -166,6 +166,91 @@ TEST_F(OrvexDesktop, TheSettingsTakeTheRingAsItWasDraggedAndTheRecordingIsThatSi
     EXPECT_EQ(DecodePicture(file).Count(kRingGreen, 100), 0);
 }
 
+TEST_F(OrvexDesktop, TheRingKeepsOffTheSettingsAndMovesAndResizesAgainAfterARecording) {
+    constexpr std::uint32_t kMarkRed = 0xE01010;
+    constexpr std::uint32_t kMarkBlue = 0x1010E0;
+    CCanvas canvas;
+    const Area screen = canvas.Screen();
+    // Where the second recording is to lie: from here to the right of the screen.
+    const Area wanted{screen.width - 600, 300, 600, 304};
+    Picture marks = Picture::Filled(screen.width, screen.height, 0xFFFFFF);
+    marks.Fill({wanted.x, wanted.y, 20, 20}, kMarkRed);
+    marks.Fill({screen.width - 30, wanted.y + wanted.height - 30, 20, 20}, kMarkBlue);
+    canvas.Show(marks);
+    Launch();
+    OpenSettings();
+
+    // A region whose ring passes under the settings dialog and its box.
+    const Area settings = WindowArea(FindWindow(kSettingsTitle).value_or(0));
+    const Rect picked{std::max(settings.x - 60, 10), settings.y + 40, settings.x + 160,
+                      std::min(settings.y + settings.height + 60, screen.height - 10)};
+    Work(Control::PickRegion);
+    ASSERT_TRUE(WaitForWindow(kPickerTitle));
+    Drag(picked.left, picked.top, picked.right, picked.bottom);
+    ASSERT_TRUE(WaitForNoWindow(kPickerTitle));
+    const auto ringOnlyAround = [&](const Area& window) {
+        const Picture shot = Screenshot();
+        return shot.At(picked.left - 3, picked.top + 20) == kRingGreen &&
+               shot.Crop(window).Count(kRingGreen) == 0;
+    };
+    EXPECT_TRUE(WaitUntil([&] { return ringOnlyAround(settings); }));
+    KeepScreenshot("settings-with-ring");
+    Work(Control::Width, "9");
+    PressKey("Return");
+    const Area box = WindowArea(WaitForWindow(kMessageTitle).value_or(0));
+    EXPECT_TRUE(WaitUntil([&] { return ringOnlyAround(box) && ringOnlyAround(settings); }));
+    KeepScreenshot("settings-box-with-ring");
+    ASSERT_TRUE(AnswerBox(kMessageTitle));
+    // Picking took effect at once.
+    ASSERT_TRUE(AnswerBox(kSettingsTitle, "Escape"));
+
+    ASSERT_TRUE(m_orvex.Start());
+    WaitForMoreRecording(1);
+    ASSERT_TRUE(m_orvex.Stop());
+    const fs::path first = m_orvex.Recordings().at(0);
+    const Rect fitted{picked.left, picked.top, picked.left + std::stoi(Probe(first, "stream=width")),
+                      picked.top + std::stoi(Probe(first, "stream=height"))};
+    // The handles are back.
+    EXPECT_TRUE(WaitUntil([&] {
+        return Screenshot().Crop({fitted.left - 6, fitted.top - 6, 6, 6}).Count(0xFFFFFF) > 0;
+    }));
+    KeepScreenshot("after-stop");
+
+    // By its left side, then by the handles on the right and at the bottom, the first to the screen's edge.
+    Drag(fitted.left - 3, fitted.top + 20, wanted.x - 3, wanted.y + 20);
+    const int height = fitted.Height() + 12;
+    Drag(fitted.right - fitted.left + wanted.x + 3, wanted.y - 6 + height / 2 - 3, screen.width - 1,
+         wanted.y - 6 + height / 2 - 3);
+    const int width = wanted.width + 12;
+    Drag(wanted.x - 6 + width / 2 - 3, fitted.bottom - fitted.top + wanted.y + 3,
+         wanted.x - 6 + width / 2 - 3, wanted.y + wanted.height + 3);
+    KeepScreenshot("ring-moved-after-stop");
+    ASSERT_TRUE(m_orvex.Start());
+    WaitForMoreRecording(1);
+    ASSERT_TRUE(m_orvex.Stop());
+
+    const fs::path second = m_orvex.Recordings().at(1);
+    EXPECT_EQ(Probe(second, "stream=width") + 'x' + Probe(second, "stream=height"),
+              std::to_string(wanted.width) + 'x' + std::to_string(wanted.height));
+    const Picture recorded = Variants()[0].lastPicture(second);
+    ASSERT_EQ(recorded.width, wanted.width);
+    EXPECT_GE(recorded.Crop({0, 0, 20, 20}).Count(kMarkRed, 40), 300);
+    EXPECT_GE(recorded.Crop({wanted.width - 30, wanted.height - 30, 20, 20}).Count(kMarkBlue, 40), 300);
+    EXPECT_EQ(recorded.Count(kRingGreen, 100), 0);
+
+    // A ring that is closed leaves the full screen to be recorded. Its bottom is clear of the dialog.
+    Click(wanted.x + 400, wanted.y + wanted.height + 3);
+    PressKey("Escape");
+    EXPECT_TRUE(WaitUntil([] { return Screenshot().Count(kRingGreen) == 0; }));
+    ASSERT_TRUE(m_orvex.Start());
+    WaitForMoreRecording(0.5);
+    ASSERT_TRUE(m_orvex.Stop());
+    // A screen larger than the formats take is made to fit them.
+    const fs::path third = m_orvex.Recordings().at(2);
+    EXPECT_GT(std::stoi(Probe(third, "stream=width")), wanted.width);
+    EXPECT_GT(std::stoi(Probe(third, "stream=height")), wanted.height);
+}
+
 TEST_F(OrvexDesktop, AStoredFrameRateThatIsNotOfferedIsKeptAndRecordsAtTheDefault) {
     m_orvex.Profile().WriteProfileInt("screen", "fps", 0);
     Launch();

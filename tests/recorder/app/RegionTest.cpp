@@ -1,3 +1,5 @@
+#include <QDialog>
+
 #include "platform/x11/X11Backend.h"
 #include "recorder/app/region/RegionSelection.h"
 #include "recorder/app/settings/TypedRegion.h"
@@ -6,6 +8,7 @@
 namespace {
 
 constexpr std::uint32_t kGreen = 0x00FF00;
+constexpr std::uint32_t kHandleWhite = 0xFFFFFF;
 
 Area AreaOf(const Rect& rect) {
     return {rect.left, rect.top, rect.Width(), rect.Height()};
@@ -79,7 +82,7 @@ TEST_F(Region, CanBeAWindowWithItsFrameOrAChildThatIsLargeEnough) {
     EXPECT_EQ(m_complaints, 1);
 }
 
-TEST_F(Region, TheRingMovesAndResizesUntilARecordingFixesIt) {
+TEST_F(Region, TheRingMovesAndResizesUntilARecordingFixesItAndAgainAfterwards) {
     Pick(PickMode::Region, {100, 100}, {300, 300});
     DragMouse({140, 97}, {150, 117});
     EXPECT_EQ(m_selection.Region(), (Rect{110, 120, 310, 320}));
@@ -88,9 +91,27 @@ TEST_F(Region, TheRingMovesAndResizesUntilARecordingFixesIt) {
     DragMouse({313, 323}, {0, 400});
     ExpectRingAround({110, 110, 174, 397});
 
+    // A fixed ring neither moves nor goes.
     m_selection.FixForRecording({110, 110, 174, 398});
     DragMouse({177, 401}, {300, 500});
+    AsUser([] {
+        Click(177, 200);
+        PressKey("Escape");
+    });
     ExpectRingAround({110, 110, 174, 398});
+    EXPECT_EQ(Screenshot().Crop({100, 100, 90, 310}).Count(kHandleWhite), 0);
+
+    m_selection.ReleaseFromRecording();
+    EXPECT_TRUE(RunUntil([] { return Screenshot().Crop({100, 100, 90, 310}).Count(kHandleWhite) > 0; }));
+    DragMouse({177, 401}, {300, 500});
+    ExpectRingAround({110, 110, 297, 497});
+    // What no ring shows is not recorded either.
+    AsUser([] {
+        Click(300, 200);
+        PressKey("Escape");
+    });
+    EXPECT_TRUE(RunUntil([&] { return m_selection.Region().IsEmpty(); }));
+    EXPECT_TRUE(RunUntil([] { return Screenshot().Count(kGreen) == 0; }));
 }
 
 TEST_F(Region, TheRingStaysOnTheScreenAndNoSmallerThanTheSettingsTake) {
@@ -99,12 +120,62 @@ TEST_F(Region, TheRingStaysOnTheScreenAndNoSmallerThanTheSettingsTake) {
     DragMouse({280, 303}, {0, 0});
     ExpectRingAround({0, 0, 200, 200});
     const Rect screen = DeviceScreenBounds();
+    // By its right side, which lies close to the ring's edge, to the corner.
     DragMouse({203, 150}, {screen.right - 1, screen.bottom - 1});
-    const int left = screen.right - 204;
-    ExpectRingAround({left, screen.bottom - 200, left + 200, screen.bottom});
+    const int left = screen.right - 200;
+    ExpectRingAround({left, screen.bottom - 200, screen.right, screen.bottom});
     // By the top left corner, as far as it goes.
     DragMouse({left - 3, screen.bottom - 203}, {screen.right - 1, screen.bottom - 1});
-    ExpectRingAround({left + 200 - 64, screen.bottom - 64, left + 200, screen.bottom});
+    ExpectRingAround({screen.right - 64, screen.bottom - 64, screen.right, screen.bottom});
+}
+
+TEST_F(Region, EveryHandleTakesItsEdgeToTheScreensEdge) {
+    const Rect screen = DeviceScreenBounds();
+    // The ring's window is 194 to 406 each way, and its middle handles lie from 294 to 300.
+    constexpr Rect kStart{200, 200, 400, 400};
+    const struct {
+        Point handle;
+        Point to;
+        Rect region;
+    } cases[] = {
+        {{197, 297}, {0, 297}, {0, 200, 400, 400}},
+        {{297, 195}, {297, 0}, {200, 0, 400, 400}},
+        {{404, 297}, {screen.right - 1, 297}, {200, 200, screen.right, 400}},
+        {{297, 403}, {297, screen.bottom - 1}, {200, 200, 400, screen.bottom}},
+        {{196, 196}, {0, 0}, {0, 0, 400, 400}},
+        {{403, 405}, {screen.right - 1, screen.bottom - 1}, {200, 200, screen.right, screen.bottom}},
+        // A pixel short of the edge is a pixel short.
+        {{197, 297}, {1, 297}, {4, 200, 400, 400}},
+    };
+    for (const auto& [handle, to, region] : cases) {
+        m_selection.SetRegion(kStart);
+        DragMouse(handle, to);
+        ExpectRingAround(region);
+    }
+}
+
+TEST_F(Region, TheRingGivesWayToTheRecordersOwnDialogs) {
+    m_selection.SetRegion({200, 200, 600, 500});
+    QDialog dialog;
+    dialog.setGeometry(540, 300, 300, 200);
+    dialog.show();
+    ASSERT_TRUE(
+        RunUntil([&] { return dialog.isActiveWindow() && dialog.frameGeometry() != dialog.geometry(); }));
+    const QRect frame = dialog.frameGeometry();
+    EXPECT_TRUE(RunUntil([&] {
+        const Picture screen = Screenshot();
+        return screen.Crop({frame.x(), frame.y(), frame.width(), frame.height()}).Count(kGreen) == 0 &&
+               screen.At(603, 250) == kGreen;
+    }));
+    // Where the dialog lies over the ring, the mouse is the dialog's.
+    DragMouse({603, 450}, {700, 450});
+    EXPECT_EQ(m_selection.Region(), (Rect{200, 200, 600, 500}));
+    // Nor does a ring show that lies wholly behind a dialog.
+    m_selection.SetRegion({600, 350, 700, 450});
+    EXPECT_TRUE(RunUntil([] { return Screenshot().Count(kGreen) == 0; }));
+
+    dialog.move(900, 600);
+    EXPECT_TRUE(RunUntil([] { return Screenshot().At(703, 400) == kGreen; }));
 }
 
 class ScaledRegion : public Region {
