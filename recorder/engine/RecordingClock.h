@@ -37,15 +37,15 @@ public:
     std::uint32_t FramesWritten() const;
     std::uint32_t SoundMs() const;
 
-    /// Counts a buffer of sound whose end was heard at `heardUntil`; returns the sound clock before and
-    /// after it.
-    /// The picture follows the sound: its clock is moved, either way, to where that buffer says.
+    /// The sound clock before and after a buffer of sound.
     struct SoundSpan {
         std::uint32_t startMs = 0;
         std::uint32_t endMs = 0;
         /// Where sound sets the pace: the frame whose picture is grabbed while its middle is heard.
         int frame = 0;
     };
+    /// Counts a buffer of sound whose end was heard at `heardUntil`. The picture follows the sound: its
+    /// clock is moved, either way, to where that buffer says.
     SoundSpan CountSound(std::size_t pcmBytes, std::uint32_t heardUntil);
 
 private:

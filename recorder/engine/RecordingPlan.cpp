@@ -35,7 +35,10 @@ void UseSwfPace(RecordingPlan& plan) {
     plan.fps = std::min(plan.fps, kSwfMaxFps);
     plan.soundFormat = kSoundQualities[kSwfSoundQuality].format;
     plan.soundCoding = SoundCoding::WholeFrames;
+    // A block of sound for each frame. At most rates a frame is not a whole number of samples long, so
+    // some blocks have a sample more than others, and the sound lasts as long as the frames.
     plan.samplesPerBuffer = plan.soundFormat.sampleRate / plan.fps;
+    plan.buffersPerSecond = plan.fps;
     plan.pacedBySound = true;
 }
 

@@ -36,6 +36,9 @@ struct RecordingPlan {
     SoundFormat soundFormat;
     SoundCoding soundCoding = SoundCoding::Stream;
     int samplesPerBuffer = 0;
+    /// Where not 0, the buffers keep this pace to the sample, some of them a sample longer than
+    /// `samplesPerBuffer`.
+    int buffersPerSecond = 0;
     /// Frames follow the sound clock, one for each buffer, instead of the wall clock.
     bool pacedBySound = false;
 };

@@ -59,14 +59,17 @@ StartResult CRecordingSession::Start(const RecordingPlan& plan, std::unique_ptr<
     m_nCapturedFrames = 0;
     m_ended = m_failed = false;
     m_nState = RecordingState::Recording;
-    const int delaySamples = m_output->SkipsCodingDelay() ? 0 : CodingDelaySamples();
-    m_clock.Start(Now(), plan.fps, plan.soundFormat.PcmByteRate(), plan.pacedBySound,
-                  static_cast<std::uint32_t>(MulDiv(1000, delaySamples, plan.soundFormat.sampleRate)));
+    // A SWF's first block tells its player to skip the coder's lead-in too, but its frames follow the
+    // sound's own clock, which leaves the delay out. The delay still sets where the sound begins against
+    // the frames shown before it comes in, as in every other format.
+    m_clock.Start(
+        Now(), plan.fps, plan.soundFormat.PcmByteRate(), plan.pacedBySound,
+        static_cast<std::uint32_t>(MulDiv(1000, CodingDelaySamples(), plan.soundFormat.sampleRate)));
 
     // A lesson without sound is better than none, so a missing device is no failure.
     if (plan.recordSound) {
         m_waveIn.Open(m_requests.callOnWaveInData, plan.samplesPerBuffer, plan.soundFormat.sampleRate,
-                      m_clock.SoundStartsAt());
+                      m_clock.SoundStartsAt(), plan.buffersPerSecond);
     }
     const std::chrono::milliseconds period(std::max(1000 / plan.fps, kShortestPeriodMs));
     m_devices.ticker.Start(period, [this] { return OnTimer(); });

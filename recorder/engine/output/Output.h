@@ -98,8 +98,6 @@ public:
     virtual ~COutput() = default;
 
     [[nodiscard]] virtual OpenResult Open(const OutputSetup& setup) = 0;
-    /// Whether the file tells a player to skip what the sound coder put first.
-    virtual bool SkipsCodingDelay() const { return false; }
     /// Whether frames carry the video clock's time rather than their number.
     virtual bool TimesFramesByClock() const { return false; }
     /// Asked on the capture thread before each frame.

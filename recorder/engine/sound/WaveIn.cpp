@@ -4,12 +4,14 @@
 #include <utility>
 
 bool CWaveIn::Open(std::function<void()> announce, int samplesPerBuffer, int sampleRate,
-                   std::uint32_t firstAt) {
+                   std::uint32_t firstAt, int buffersPerSecond) {
     if (m_stream) return false;
     {
         const std::lock_guard lock(m_mutex);
         m_announce = std::move(announce);
         m_samplesPerBuffer = samplesPerBuffer;
+        m_buffersPerSecond = buffersPerSecond;
+        m_buffersPassed = 0;
         m_sampleRate = sampleRate;
         m_firstAt = firstAt;
         m_paused = false;
@@ -71,7 +73,7 @@ void CWaveIn::Receive(std::span<const std::int16_t> samples) {
 // Silence when `run` is null.
 void CWaveIn::Append(const std::int16_t* run, std::size_t count, double heardAt) {
     while (count > 0) {
-        const std::size_t piece = std::min(count, m_samplesPerBuffer - m_filling.samples.size());
+        const std::size_t piece = std::min(count, m_fillTo - m_filling.samples.size());
         if (run) {
             m_filling.samples.insert(m_filling.samples.end(), run, run + piece);
             m_filling.silent = false;
@@ -81,7 +83,7 @@ void CWaveIn::Append(const std::int16_t* run, std::size_t count, double heardAt)
         }
         count -= piece;
         heardAt += static_cast<double>(piece) * 1000 / m_sampleRate;
-        if (m_filling.samples.size() < m_samplesPerBuffer) return;
+        if (m_filling.samples.size() < m_fillTo) return;
         PassFilling(heardAt);
     }
 }
@@ -89,6 +91,7 @@ void CWaveIn::Append(const std::int16_t* run, std::size_t count, double heardAt)
 void CWaveIn::PassFilling(double heardUntil) {
     m_filling.heardUntil = m_firstAt + static_cast<std::uint32_t>(std::lround(heardUntil));
     m_full.push_back(std::move(m_filling));
+    ++m_buffersPassed;
     AddBuffer();
 }
 
@@ -97,7 +100,14 @@ void CWaveIn::AddBuffer() {
     if (m_spare.empty()) m_spare.emplace_back();
     m_filling = std::move(m_spare.back());
     m_spare.pop_back();
+    m_fillTo = NextBufferLength();
     m_filling.samples.clear();
-    m_filling.samples.reserve(m_samplesPerBuffer);
+    m_filling.samples.reserve(m_fillTo);
     m_filling.silent = true;
+}
+
+std::size_t CWaveIn::NextBufferLength() const {
+    if (m_buffersPerSecond == 0) return m_samplesPerBuffer;
+    const auto end = [this](std::int64_t buffers) { return buffers * m_sampleRate / m_buffersPerSecond; };
+    return static_cast<std::size_t>(end(m_buffersPassed + 1) - end(m_buffersPassed));
 }

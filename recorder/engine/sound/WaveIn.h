@@ -33,8 +33,11 @@ public:
     CWaveIn& operator=(const CWaveIn&) = delete;
 
     /// `announce` is called on the sound system's thread for every buffer that is full. The first
-    /// sample of the first buffer is the one heard at `firstAt`.
-    bool Open(std::function<void()> announce, int samplesPerBuffer, int sampleRate, std::uint32_t firstAt);
+    /// sample of the first buffer is the one heard at `firstAt`. With `buffersPerSecond`, buffer n ends
+    /// at sample n × sampleRate / buffersPerSecond of the time line, rounded down, so that the buffers
+    /// keep that pace exactly; else each holds `samplesPerBuffer`.
+    bool Open(std::function<void()> announce, int samplesPerBuffer, int sampleRate, std::uint32_t firstAt,
+              int buffersPerSecond = 0);
     /// Waits until the sound heard up to `until` has come in, or a moment has passed, and makes a
     /// buffer of what there is. It may be shorter than the others. Without `wait`, only the buffer.
     void Drain(std::uint32_t until, bool wait);
@@ -56,6 +59,7 @@ private:
     /// The buffer being filled is done with.
     void PassFilling(double heardUntil);
     void AddBuffer();
+    std::size_t NextBufferLength() const;
 
     CSoundSystem& m_sound;
     const CClock& m_clock;
@@ -63,6 +67,11 @@ private:
     std::mutex m_mutex;  // Guards the members below.
     std::condition_variable m_arrived;
     std::size_t m_samplesPerBuffer = 0;
+    int m_buffersPerSecond = 0;
+    /// Buffers passed on since the start.
+    std::int64_t m_buffersPassed = 0;
+    /// The length of the buffer being filled.
+    std::size_t m_fillTo = 0;
     int m_sampleRate = 1;
     /// When the time line's first sample was heard; the hearing clock counts from here.
     std::uint32_t m_firstAt = 0;

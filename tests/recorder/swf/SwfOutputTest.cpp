@@ -1,9 +1,11 @@
 #include <gmock/gmock.h>
 #include <zlib.h>
 
+#include <cstdio>
 #include <map>
 #include <random>
 #include <set>
+#include <sstream>
 
 #include "recorder/movie/pack/SwfReader.h"
 #include "shared/ByteReader.h"
@@ -216,6 +218,227 @@ TEST(SwfPictureOutput, EachFrameHoldsThePictureAndTheSoundOfOneMoment) {
     }
     EXPECT_LT(offsets.rbegin()->first - offsets.begin()->first, kFrameMs / 2)
         << testing::PrintToString(offsets);
+}
+
+/// A lesson on the simulated machine whose picture and sound can be matched: every second from the
+/// first on, the screen turns another grey as a beep of 200 ms begins.
+class CMarkedLesson {
+public:
+    static constexpr int kSize = 64;
+    static constexpr std::uint32_t kBeepMs = 200;
+    static constexpr int kMarks = 100'000;
+    static constexpr std::uint32_t kMarkPhaseMs = 25;
+
+    explicit CMarkedLesson(SwfRecording& recording) : m_recorder(recording.recorder) {
+        m_recorder.sound.level = 0;
+        m_recorder.eachStep = [this] { Show(); };
+    }
+
+    /// The marks shown so far, and when by the lesson's clock.
+    const std::map<int, double>& Shown() const { return m_shown; }
+
+    static std::uint32_t Colour(int mark) { return static_cast<std::uint32_t>(mark) + 1; }
+    /// Negative for a colour that is none of theirs.
+    static int MarkOfColour(int colour) { return colour > 0 && colour <= kMarks ? colour - 1 : -1; }
+
+private:
+    void Show() {
+        const std::uint32_t ms = m_recorder.clock.now - m_startedAt;
+        // Off the frames' edges: a picture is grabbed some time after each mark.
+        const std::uint32_t sinceMark = (ms + 1000 - kMarkPhaseMs) % 1000;
+        const int mark = static_cast<int>((ms + 1000 - kMarkPhaseMs) / 1000) - 1;
+        m_recorder.sound.level = mark > 0 && sinceMark < kBeepMs ? 0.5 : 0;
+        if (!m_shown.empty() && m_shown.rbegin()->first == mark) return;
+        m_shown[mark] = (static_cast<double>(ms) - sinceMark) / 1000;
+        m_recorder.screen.Show(Picture::Filled(kSize, kSize, Colour(mark)));
+    }
+
+    CSimulatedRecorder& m_recorder;
+    std::uint32_t m_startedAt = m_recorder.clock.now;
+    std::map<int, double> m_shown;
+};
+
+/// A movie of a marked lesson as a player shows it: when each mark's grey comes on, and when its beep
+/// begins, each block of sound played from the frame that holds it. Negative for a mark it lacks.
+struct MarkTimes {
+    std::map<int, double> shown;
+    std::map<int, double> heard;
+    double pictureSeconds = 0;
+    double soundSeconds = 0;
+};
+
+/// Beeps begin where the sound, in steps of 5 ms, rises over a tenth of full scale.
+std::vector<double> BeepOnsets(const Sound& sound) {
+    constexpr std::size_t kWindow = kSoundRate / 200;
+    constexpr double kHeard = 0.1 * 32768;
+    std::vector<double> onsets;
+    bool loud = false;
+    for (std::size_t start = 0; start + kWindow <= sound.size(); start += kWindow) {
+        double power = 0;
+        for (std::size_t i = start; i < start + kWindow; ++i)
+            power += static_cast<double>(sound[i]) * sound[i];
+        const bool now = std::sqrt(power / kWindow) > kHeard;
+        if (now && !loud) onsets.push_back(static_cast<double>(start) / kSoundRate);
+        loud = now;
+    }
+    return onsets;
+}
+
+MarkTimes ReadMarks(const SwfMovie& movie, double fps) {
+    struct Block {
+        int frame = 0;
+        std::size_t samples = 0;
+    };
+    MarkTimes times;
+    std::vector<Block> blocks;
+    Bytes mp3;
+    int frame = 0, lastMark = 0, seek = 0;
+    for (const SwfTag& tag : movie.tags) {
+        if (tag.code == ShowFrame) ++frame;
+        if (tag.code == DefineBitsLossless) {
+            const int mark = CMarkedLesson::MarkOfColour(FirstPixel(tag));
+            if (mark > lastMark) times.shown.emplace(mark, frame / fps);
+            lastMark = std::max(lastMark, mark);
+        }
+        if (tag.code == SoundStreamBlock) {
+            CByteReader in(tag.body);
+            blocks.push_back({.frame = frame, .samples = in.U16Le()});
+            const auto skip = static_cast<std::int16_t>(in.U16Le());
+            if (blocks.size() == 1) seek = skip;
+            const ByteView data = in.Rest();
+            mp3.insert(mp3.end(), data.begin(), data.end());
+        }
+    }
+    times.pictureSeconds = frame / fps;
+    if (blocks.empty()) return times;
+    const CTempDir dir;
+    WriteFile(dir / "sound.mp3", mp3);
+    const Sound decoded = DecodeSound(dir / "sound.mp3");
+    constexpr double kMovieRate = 11025;
+    Sound laid;
+    auto from = static_cast<std::size_t>(std::lround(seek * kSoundRate / kMovieRate));
+    for (const Block& block : blocks) {
+        const auto at = static_cast<std::size_t>(std::lround(block.frame / fps * kSoundRate));
+        const auto count = static_cast<std::size_t>(std::lround(block.samples * kSoundRate / kMovieRate));
+        if (laid.size() < at + count) laid.resize(at + count);
+        for (std::size_t i = 0; i < count && from + i < decoded.size(); ++i) laid[at + i] = decoded[from + i];
+        from += count;
+    }
+    times.soundSeconds = static_cast<double>(laid.size()) / kSoundRate;
+    // Each beep goes with the mark shown nearest to it.
+    for (const double onset : BeepOnsets(laid)) {
+        const auto nearest = std::ranges::min_element(
+            times.shown, {}, [&](const auto& mark) { return std::abs(mark.second - onset); });
+        if (nearest != times.shown.end() && std::abs(nearest->second - onset) < 0.5)
+            times.heard[nearest->first] = onset;
+    }
+    return times;
+}
+
+std::string Table(const MarkTimes& times) {
+    std::ostringstream table;
+    table << "mark  picture  sound\n";
+    for (const auto& [mark, shown] : times.shown) {
+        table << mark << "  " << shown << "  "
+              << (times.heard.contains(mark) ? std::to_string(times.heard.at(mark)) : "missing") << "\n";
+    }
+    table << "picture " << times.pictureSeconds << " s, sound " << times.soundSeconds << " s\n";
+    return table.str();
+}
+
+// What holds the recording up in mid-lesson, from 3.5 s on; and how much of the lesson it leaves out.
+struct Interruption {
+    const char* name;
+    std::chrono::milliseconds length;
+    std::function<void(CSimulatedRecorder&, std::chrono::milliseconds)> hold;
+    bool leftOut = false;
+};
+
+const Interruption kInterruptions[] = {
+    {"APause", 2s,
+     [](CSimulatedRecorder& recorder, std::chrono::milliseconds length) {
+         recorder.session.Pause();
+         recorder.Run(length);
+         recorder.session.Resume();
+     },
+     true},
+    {"ALongPause", 8s,
+     [](CSimulatedRecorder& recorder, std::chrono::milliseconds length) {
+         recorder.session.Pause();
+         recorder.Run(length);
+         recorder.session.Resume();
+     },
+     true},
+    {"ASuspendedSource", 2s,
+     [](CSimulatedRecorder& recorder, std::chrono::milliseconds length) {
+         recorder.soundSpeed = 0;
+         recorder.Run(length);
+         recorder.soundSpeed = 1;
+     }},
+    {"AFreeze", 6s,
+     [](CSimulatedRecorder& recorder, std::chrono::milliseconds length) { recorder.Freeze(length); }},
+};
+
+void PrintTo(const Interruption& interruption, std::ostream* out) {
+    *out << interruption.name;
+}
+
+class SwfInterrupted : public testing::TestWithParam<Interruption> {};
+INSTANTIATE_TEST_SUITE_P(, SwfInterrupted, testing::ValuesIn(kInterruptions),
+                         [](const testing::TestParamInfo<Interruption>& info) { return info.param.name; });
+
+// Each mark that the recording saw is in the movie within a frame of its time in the lesson, and its beep
+// with it; and the movie is as long as the lesson.
+TEST_P(SwfInterrupted, KeepsEachBeepWithItsMarkAndTheLessonsLength) {
+    const Interruption& interruption = GetParam();
+    SwfRecording recording(kSwfPictures, CMarkedLesson::kSize, CMarkedLesson::kSize, /*sound=*/true);
+    CSimulatedRecorder& recorder = recording.recorder;
+    const CMarkedLesson lesson(recording);
+    recorder.Run(3500ms);
+    interruption.hold(recorder, interruption.length);
+    recorder.Run(6500ms);
+    recording.Stop();
+
+    const MarkTimes times = ReadMarks(recording.Read(), 10);
+    const double from = 3.5, to = from + std::chrono::duration<double>(interruption.length).count();
+    const double leftOut = interruption.leftOut ? to - from : 0;
+    constexpr double kFrame = 0.1;
+    for (const auto& [mark, at] : lesson.Shown()) {
+        if (mark <= 0) continue;
+        // What happens meanwhile is not recorded, or in silence; a mark that comes then may show after.
+        if ((at > from && at < to + 0.5) || at > to + 6) continue;
+        const double due = at > from ? at - leftOut : at;
+        ASSERT_TRUE(times.shown.contains(mark) && times.heard.contains(mark)) << mark << "\n" << Table(times);
+        EXPECT_NEAR(times.shown.at(mark), due, kFrame + 0.01) << mark << "\n" << Table(times);
+        // Either may come first, by half a frame at most.
+        EXPECT_NEAR(times.heard.at(mark), times.shown.at(mark), kFrame / 2 + 0.01) << mark << "\n"
+                                                                                   << Table(times);
+    }
+    const double lessonSeconds = to + 6.5 - leftOut;
+    EXPECT_NEAR(times.pictureSeconds, lessonSeconds, 2 * kFrame) << Table(times);
+    EXPECT_NEAR(times.soundSeconds, times.pictureSeconds, 2 * kFrame) << Table(times);
+}
+
+// The sound's blocks are a little shorter than a frame at most rates. Over ten minutes, what they fall short
+// by adds up to no drift.
+TEST(SwfPictureOutput, KeepsBeepsWithTheirMarksForTenMinutes) {
+    SwfRecording recording(kSwfPictures, CMarkedLesson::kSize, CMarkedLesson::kSize, /*sound=*/true);
+    const CMarkedLesson lesson(recording);
+    recording.recorder.Run(600s);
+    recording.Stop();
+
+    const MarkTimes times = ReadMarks(recording.Read(), 10);
+    ASSERT_GE(times.heard.size(), 598U) << Table(times);
+    double worst = 0;
+    for (const auto& [mark, heard] : times.heard)
+        worst = std::max(worst, std::abs(heard - times.shown.at(mark)));
+    const double last = times.heard.rbegin()->second - times.shown.at(times.heard.rbegin()->first);
+    std::printf("sound - picture: at the first mark %+.3f s, at the last %+.3f s, at worst %.3f s\n",
+                times.heard.begin()->second - times.shown.at(times.heard.begin()->first), last, worst);
+    EXPECT_LT(worst, 0.05) << Table(times);
+    EXPECT_NEAR(last, 0, 0.05);
+    EXPECT_NEAR(times.pictureSeconds, 600, 0.15);
+    EXPECT_NEAR(times.soundSeconds, times.pictureSeconds, 0.15);
 }
 
 TEST(SwfOutput, StopsBeforeTheFrameCountWraps) {

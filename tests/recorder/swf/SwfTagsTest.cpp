@@ -45,7 +45,7 @@ TEST_F(SwfWriter, WritesEachTagInItsForm) {
     writer.RemoveObject(310);
     writer.ShowFrame();
     writer.WriteSoundStreamHead(1102);
-    writer.WriteSoundStreamBlock(FromHex("CC"), 1102);
+    writer.WriteSoundStreamBlock(FromHex("CC"), 1102, 0, writer.FrameCount());
     ASSERT_TRUE(writer.Close());
 
     EXPECT_EQ(ReadFile(dir / "a.swf"),

@@ -105,6 +105,10 @@ constexpr int kDefaultQuality = -1;
 constexpr int k8000Hz = 0;
 constexpr int k16000Hz = 2;
 
+/// The user pauses the recording for this time in mid-lesson (F9, then F8).
+constexpr double kPauseFrom = 3.5;
+constexpr double kPauseTo = 5.5;
+
 struct Case {
     int format = 0;
     Source source = Source::Microphone;
@@ -112,6 +116,7 @@ struct Case {
     bool freeze = false;
     int quality = kDefaultQuality;
     Server server = Server::Stays;
+    bool pause = false;
 };
 
 std::string CaseName(const testing::TestParamInfo<Case>& info) {
@@ -119,8 +124,9 @@ std::string CaseName(const testing::TestParamInfo<Case>& info) {
     const std::string rate = c.quality == kDefaultQuality ? ""
                              : c.quality == k8000Hz       ? "_8000Hz"
                                                           : "_16000Hz";
-    return Text("%s_%s_%dfps%s%s%s", FormatName(c.format), kSourceNames[static_cast<int>(c.source)], c.fps,
-                c.freeze ? "_Frozen" : "", rate.c_str(), kServerNames[static_cast<int>(c.server)]);
+    return Text("%s_%s_%dfps%s%s%s%s", FormatName(c.format), kSourceNames[static_cast<int>(c.source)], c.fps,
+                c.freeze ? "_Frozen" : "", rate.c_str(), kServerNames[static_cast<int>(c.server)],
+                c.pause ? "_Paused" : "");
 }
 
 /// The test desktop's sound server, which the desktop started.
@@ -146,6 +152,7 @@ std::vector<Case> Cases() {
         }
         cases.push_back({format, kSlowSource, 2});
         cases.push_back({format, kSlowSource, 10, true});
+        cases.push_back({.format = format, .pause = true});
     }
     // A monitor at each rate that the formats which record at the chosen quality use; the H.264 formats'
     // rate and the default quality's are above.
@@ -213,7 +220,7 @@ TEST_P(Sync, KeepsEachBeepWithItsFlash) {
 
     const Clock::time_point started = Clock::now();
     ASSERT_TRUE(orvex.Start());
-    bool frozen = false, thawed = false;
+    bool frozen = false, thawed = false, paused = false, resumed = false;
     std::optional<pid_t> serverGone;
     std::optional<CProcess> serverBack;
     const auto during = [&](double seconds) {
@@ -223,6 +230,14 @@ TEST_P(Sync, KeepsEachBeepWithItsFlash) {
         }
         if (c.server == Server::Restarts && serverGone && !serverBack && seconds >= kServerBackAt)
             serverBack.emplace(Command{SOURCE_DIR "/tests/support/sound-server"});
+        if (c.pause && !paused && seconds >= kPauseFrom) {
+            PressKey("F9");
+            paused = true;
+        }
+        if (paused && !resumed && seconds >= kPauseTo) {
+            PressKey("F8");
+            resumed = true;
+        }
         if (!c.freeze) return;
         if (!frozen && seconds >= kFreezeFrom) {
             orvex.Process().Kill(SIGSTOP);
@@ -236,7 +251,9 @@ TEST_P(Sync, KeepsEachBeepWithItsFlash) {
     scene.Play(canvas, during, started);
     // The last flash stays for a while.
     std::this_thread::sleep_for(1s);
-    const double wallSeconds = std::chrono::duration<double>(Clock::now() - started).count();
+    // What the recording should last: the pause is left out of it.
+    const double wallSeconds =
+        std::chrono::duration<double>(Clock::now() - started).count() - (c.pause ? kPauseTo - kPauseFrom : 0);
     if (c.server == Server::Leaves) {
         // The box that ends the recording says that the sound went, under the program's name.
         PressKey("F10");
@@ -273,6 +290,23 @@ TEST_P(Sync, KeepsEachBeepWithItsFlash) {
         const double due = scene.Shown()[match.flash - 1];
         const bool inFreeze = c.freeze && due > kFreezeFrom && due < kFreezeTo;
         const bool unsettled = c.freeze && due >= kFreezeTo && due < kFreezeTo + 1;
+        if (c.pause && due > kPauseFrom && due < kPauseTo) {
+            // Neither is recorded; the grey still on show at the resume is, from then on. Another beep leaves
+            // a little at this pitch, far less than the beep would.
+            const double level = TonePeak(timeline.sound, scene::BeepHertz(match.flash));
+            if (level > TonePeak(timeline.sound, scene::BeepHertz(1)) / 2)
+                faults.push_back(Text("beep %d of the pause is in the sound", match.flash));
+            if (match.shown >= 0 && due + 1 < kPauseTo)
+                faults.push_back(Text("flash %d of the pause is in the picture", match.flash));
+            continue;
+        }
+        // The pause is left out: the flashes after it come that much sooner, a frame's time either way.
+        const double fromFirst =
+            due - scene.Shown()[0] - (c.pause && due > kPauseTo ? kPauseTo - kPauseFrom : 0);
+        if (c.pause && match.shown >= 0 && matches[0].shown >= 0 &&
+            std::abs(match.shown - matches[0].shown - fromFirst) > 1.0 / c.fps + 0.05)
+            faults.push_back(Text("flash %d is at %.3f s, %.3f s after flash 1", match.flash, match.shown,
+                                  match.shown - matches[0].shown));
         if (inFreeze && match.shown < 0) continue;
         if (!scene.Beeped()[match.flash - 1]) {
             // Only while the server was away.

@@ -227,10 +227,14 @@ Timeline ReadTimeline(const fs::path& file, int formatIndex, int fps) {
     }
 }
 
-double ToneOnset(const Sound& sound, double hertz) {
-    constexpr std::size_t kWindow = kSoundRate / 25;
-    constexpr std::size_t kHop = kSoundRate / 200;
-    if (sound.size() < kWindow) return -1;
+namespace {
+
+constexpr std::size_t kWindow = kSoundRate / 25;
+constexpr std::size_t kHop = kSoundRate / 200;
+
+/// The level of the tone of that pitch in each window, a hop apart.
+std::vector<double> ToneLevels(const Sound& sound, double hertz) {
+    if (sound.size() < kWindow) return {};
     std::vector<std::complex<double>> wave(kWindow);
     double weight = 0;
     for (std::size_t i = 0; i < kWindow; ++i) {
@@ -244,6 +248,19 @@ double ToneOnset(const Sound& sound, double hertz) {
         for (std::size_t i = 0; i < kWindow; ++i) sum += wave[i] * (sound[start + i] / 32768.0);
         levels.push_back(2 * std::abs(sum) / weight);
     }
+    return levels;
+}
+
+}  // namespace
+
+double TonePeak(const Sound& sound, double hertz) {
+    const std::vector<double> levels = ToneLevels(sound, hertz);
+    return levels.empty() ? 0 : std::ranges::max(levels);
+}
+
+double ToneOnset(const Sound& sound, double hertz) {
+    const std::vector<double> levels = ToneLevels(sound, hertz);
+    if (levels.empty()) return -1;
     // Well below what the beeps are played at, well above what the other beeps leave at this pitch.
     constexpr double kHeard = 0.02;
     const double strongest = std::ranges::max(levels);

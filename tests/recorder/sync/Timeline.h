@@ -36,6 +36,9 @@ Sound FfmpegSound(const std::filesystem::path& file, bool fromTimeZero);
 /// The grey of most of the picture.
 double MainGrey(const Picture& picture);
 
+/// The strongest level of the tone of that pitch, as a share of full scale.
+double TonePeak(const Sound& sound, double hertz);
+
 /// Seconds at which the tone of that pitch first reaches half its strongest level; negative when it is
 /// never heard.
 double ToneOnset(const Sound& sound, double hertz);

@@ -98,8 +98,8 @@ void CFakeSound::Advance(double milliseconds) {
     Sound sound;
     for (; static_cast<double>(m_samplesDelivered) < m_samplesDue; ++m_samplesDelivered) {
         const double seconds = static_cast<double>(m_samplesDelivered % m_sampleRate) / m_sampleRate;
-        sound.push_back(
-            static_cast<std::int16_t>(16384 * std::sin(2 * std::numbers::pi * kMicrophoneHertz * seconds)));
+        sound.push_back(static_cast<std::int16_t>(
+            level * 32768 * std::sin(2 * std::numbers::pi * kMicrophoneHertz * seconds)));
     }
     (*receiver)(sound);
 }

@@ -58,9 +58,12 @@ struct CFakeCursor final : CCursorSource {
     const CursorImage& GetArrow() override { return shape; }
 };
 
-/// A microphone that hears kMicrophoneHertz at half of full scale.
+/// A microphone that hears kMicrophoneHertz, at half of full scale unless told otherwise.
 class CFakeSound final : public CSoundSystem {
 public:
+    /// Of full scale, from the next sample delivered on.
+    double level = 0.5;
+
     /// Delivers the sound of this much time, if anybody records.
     void Advance(double milliseconds);
 

@@ -39,8 +39,9 @@ void CSimulatedRecorder::Run(std::chrono::milliseconds time) {
 void CSimulatedRecorder::Freeze(std::chrono::milliseconds time) {
     constexpr double kServerPieceMs = 40;
     clock.now += time.count();
-    // The capture loop drops the lateness of one tick, and ticks at once.
-    m_sinceTick = m_untilTick;
+    // The capture loop drops the lateness of one tick, and ticks at once, before the sound server's
+    // burst has come in.
+    if (ticker.tick && ticks) Tick();
     for (double kept = 0; kept < time.count(); kept += kServerPieceMs)
         sound.Advance(std::min(kServerPieceMs, time.count() - kept) * soundSpeed);
     session.OnWaveInData();

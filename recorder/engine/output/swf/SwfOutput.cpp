@@ -22,10 +22,10 @@ constexpr int kQualityStep = 5;
 }  // namespace
 
 OpenResult CSwfOutput::Open(const OutputSetup& setup) {
-    if (!m_swf.Open(setup.files, setup.path, setup.width, setup.height, setup.fps, setup.recordSound)) {
+    if (!m_swf.Open(setup.files, setup.path, setup.width, setup.height, setup.fps))
         return OpenResult::FileFailed;
-    }
     m_cursor = &setup.cursor;
+    m_recordsSound = setup.recordSound;
     if (setup.recordSound) m_samplesToAnnounce = setup.samplesPerBuffer;
     m_samplesToSkip = setup.codingDelaySamples;
 
@@ -54,20 +54,23 @@ WriteResult CSwfOutput::WriteSound(const SoundBlock& sound) {
     // by any that a late block could no longer go into.
     const int wanted = sound.frame + m_soundFrameOffset;
     if (sound.unheard) {
-        // Its frame was shown with the picture, and goes without sound.
-        if (const std::optional<int> passed = m_swf.PassSound(wanted))
-            m_soundFrameOffset = *passed - sound.frame;
+        // Its frame was shown with the picture, or will be, and goes without sound.
+        m_soundFrames.Pass(wanted);
         return {};
     }
     if (sound.coded.empty()) return {};
     if (IsFull()) return {WriteStatus::Full};
+    // Its frame went without it: the user interface was held up for longer than a frame waits, or the
+    // device stopped in the middle of the block. Anywhere else it would put the sound after its picture
+    // and make the movie longer than the lesson.
+    if (m_soundFrames.IsLetGo(wanted)) return {};
 
-    // A frame holds one block at most. A block goes into the frame of its time, also when it comes late,
-    // while that frame is held. The frames that the picture showed since the last block are those.
-    const bool needsFrame = m_swf.FramesAwaitingSound() == 0;
-    if (needsFrame) m_swf.ShowFrame();
-    const int into =
-        m_swf.WriteSoundStreamBlock(sound.coded, sound.pcm.size(), std::exchange(m_samplesToSkip, 0), wanted);
+    // A block goes into the frame of its time, also when it comes late, while that frame is held. The
+    // frames that the picture showed since the last block are those; when there are none, it brings one.
+    const bool needsFrame = m_soundFrames.IsEmpty();
+    if (needsFrame) ShowFrame(/*awaitsSound=*/true);
+    const int into = m_soundFrames.Take(wanted);
+    m_swf.WriteSoundStreamBlock(sound.coded, sound.pcm.size(), std::exchange(m_samplesToSkip, 0), into);
     m_soundFrameOffset = into - sound.frame;
     m_soundShowedLastFrame = needsFrame;
     return {.status = Flush(), .framesAdded = needsFrame ? 1 : 0};
@@ -99,6 +102,7 @@ void CSwfOutput::PlaceCursor() {
 }
 
 int CSwfOutput::WriteSwfFrame(const FrameTick& tick, bool cursorMoved) {
+    m_tickedAtMs = tick.elapsedMs;
     const int shownBefore = m_swf.FrameCount();
     // Where this picture goes. Where sound sets the pace, its frame may have been shown for a block of
     // sound that came in first; the picture still goes into it while it is held. Frames due before it
@@ -108,7 +112,7 @@ int CSwfOutput::WriteSwfFrame(const FrameTick& tick, bool cursorMoved) {
     const int room = CSwfWriter::kMaxFrames - shownBefore;
     bool intoShown = false;
     if (tick.pacedFrame >= 0 && frame >= shownBefore) {
-        for (int i = 0; i < std::min(frame - shownBefore, room - 1); ++i) m_swf.ShowFrame();
+        for (int i = 0; i < std::min(frame - shownBefore, room - 1); ++i) ShowFrame(/*awaitsSound=*/true);
     } else if (tick.pacedFrame >= 0 && frame == shownBefore - 1 && m_soundShowedLastFrame) {
         intoShown = m_swf.TakeBackLastFrame();
     }
@@ -127,16 +131,26 @@ int CSwfOutput::WriteSwfFrame(const FrameTick& tick, bool cursorMoved) {
     // A picture that comes after its frame waits for the next rather than push every later one back.
     const int frames =
         std::clamp(frame + 1 - m_swf.FrameCount(), 0, CSwfWriter::kMaxFrames - m_swf.FrameCount());
-    for (int i = 0; i < frames; ++i) m_swf.ShowFrame();
+    // A frame taken back has its sound already.
+    for (int i = 0; i < frames; ++i) ShowFrame(/*awaitsSound=*/!(intoShown && i == 0));
     if (intoShown || frames > 0) m_soundShowedLastFrame = false;
+    m_soundFrames.LetGoOfOld(tick.elapsedMs);
     return m_swf.FrameCount() - shownBefore;
+}
+
+void CSwfOutput::ShowFrame(bool awaitsSound) {
+    m_swf.ShowFrame();
+    if (awaitsSound && m_recordsSound) m_soundFrames.Shown(m_swf.FrameCount() - 1, m_tickedAtMs);
 }
 
 bool CSwfOutput::IsFull() const {
     return m_swf.FrameCount() == CSwfWriter::kMaxFrames || m_swf.FileLength() >= kMaxFileLength;
 }
 
+// With sound, the frame shown last stays out of the file too, so that a picture that comes late can
+// still go into a frame that a block of sound has shown.
 WriteStatus CSwfOutput::Flush() {
+    if (m_recordsSound) m_swf.HoldFrom(m_soundFrames.HeldFrom(m_swf.FrameCount() - 1));
     if (!m_swf.Flush()) return WriteStatus::Failed;
     return IsFull() ? WriteStatus::Full : WriteStatus::Written;
 }

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "recorder/engine/output/Output.h"
+#include "recorder/engine/output/swf/SwfSoundFrames.h"
 #include "recorder/engine/output/swf/SwfStage.h"
 #include "recorder/engine/output/swf/tags/SwfWriter.h"
 
@@ -33,6 +34,7 @@ private:
     void PlaceCursor();
     /// Returns the frames shown.
     int WriteSwfFrame(const FrameTick& tick, bool cursorMoved);
+    void ShowFrame(bool awaitsSound);
     bool IsFull() const;
     WriteStatus Flush();
 
@@ -46,6 +48,10 @@ private:
     CSwfWriter m_swf;
     /// Of the capture thread alone, but it writes to m_swf when it places or removes something.
     CSwfStage m_stage{m_swf};
+    bool m_recordsSound = false;
+    CSwfSoundFrames m_soundFrames;
+    /// The video clock at the latest tick.
+    std::uint32_t m_tickedAtMs = 0;
     /// The frame shown last was shown for a block of sound, and no picture has gone into it.
     bool m_soundShowedLastFrame = false;
     /// How far the movie's frames are ahead of the sound's clock: where the last block went.

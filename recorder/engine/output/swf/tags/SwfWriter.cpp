@@ -20,11 +20,11 @@ constexpr int kPlaceHasMatrix = 0x04;
 constexpr int kSound11KHz16BitMono = 0x06;
 constexpr int kSoundMp3 = 0x20;
 constexpr int kNoSamplesToSkip = 0;
+constexpr std::size_t kShowFrameBytes = 2;
 
 }  // namespace
 
-bool CSwfWriter::Open(CFileSystem& files, const std::filesystem::path& path, int width, int height, int fps,
-                      bool holdForSound) {
+bool CSwfWriter::Open(CFileSystem& files, const std::filesystem::path& path, int width, int height, int fps) {
     if (m_pFile) return false;
     m_pFile = files.Create(path);
     if (!m_pFile) return false;
@@ -34,14 +34,8 @@ bool CSwfWriter::Open(CFileSystem& files, const std::filesystem::path& path, int
     m_nFrameCount = m_nStoredFrames = 0;
     m_failed = false;
     m_pending.clear();
-    m_frameStart = 0;
-    m_awaitingSound.clear();
-    m_lastFrameFrom = kNoneHeld;
-    m_hasSound = false;
-    m_holdForSound = holdForSound;
-    // As long as the user interface, which brings the sound, may be held up.
-    constexpr int kSecondsAwaitingSound = 2;
-    m_mostAwaitingSound = static_cast<std::size_t>(std::max(kSecondsAwaitingSound * fps, 1));
+    m_frameFrom = {0};
+    m_heldFrom = kNothingHeld;
     WriteHeader(m_pending);
     ShortTag(m_pending, SwfTagCode::FileAttributes, 4).U32Le(kActionScript3);
     if (!Flush()) m_pFile.reset();
@@ -49,15 +43,14 @@ bool CSwfWriter::Open(CFileSystem& files, const std::filesystem::path& path, int
 }
 
 bool CSwfWriter::Flush() {
-    m_failed = m_failed || !m_pFile || !StorePending(HeldFrom());
+    m_failed = m_failed || !m_pFile || !StorePending(FrameFrom(m_heldFrom));
     if (m_failed) m_pending.clear();
     return !m_failed;
 }
 
 bool CSwfWriter::Close() {
     if (!m_pFile) return true;
-    m_awaitingSound.clear();
-    m_lastFrameFrom = kNoneHeld;
+    m_heldFrom = kNothingHeld;
     const bool whole = Flush();
     const bool ended = m_pFile->Write(kEndTag);
     const bool closed = m_pFile->Close();
@@ -70,24 +63,20 @@ void CSwfWriter::SetBackgroundColor(std::uint32_t colour) {
 }
 
 void CSwfWriter::ShowFrame() {
-    if (m_holdForSound) {
-        m_lastFrameFrom = m_frameStart;
-        if (!std::exchange(m_hasSound, false)) m_awaitingSound.push_back({m_nFrameCount, m_frameStart});
-        // The earliest then goes without sound, into the file.
-        if (m_awaitingSound.size() > m_mostAwaitingSound) m_awaitingSound.pop_front();
-    }
     ShortTag(m_pending, SwfTagCode::ShowFrame, 0);
-    m_frameStart = m_pending.size();
+    m_frameFrom.push_back(m_pending.size());
     ++m_nFrameCount;
 }
 
+void CSwfWriter::HoldFrom(int frame) {
+    m_heldFrom = frame;
+}
+
 bool CSwfWriter::TakeBackLastFrame() {
-    constexpr std::size_t kShowFrameBytes = 2;
-    if (m_lastFrameFrom == kNoneHeld || !m_awaitingSound.empty() || m_frameStart != m_pending.size())
-        return false;
+    const int last = m_nFrameCount - 1;
+    if (last < m_nStoredFrames || last < m_heldFrom || m_frameFrom.back() != m_pending.size()) return false;
     m_pending.resize(m_pending.size() - kShowFrameBytes);
-    m_frameStart = std::exchange(m_lastFrameFrom, kNoneHeld);
-    m_hasSound = true;
+    m_frameFrom.pop_back();
     --m_nFrameCount;
     return true;
 }
@@ -117,45 +106,24 @@ void CSwfWriter::WriteSoundStreamHead(int samplesPerBlock) {
         .U16Le(kNoSamplesToSkip);
 }
 
-int CSwfWriter::WriteSoundStreamBlock(ByteView mp3, std::size_t sampleCount, int seek, int frame) {
+void CSwfWriter::WriteSoundStreamBlock(ByteView mp3, std::size_t sampleCount, int seek, int frame) {
     Bytes block;
     LongTag(block, SwfTagCode::SoundStreamBlock, 4 + mp3.size())
         .U16Le(sampleCount)
         .U16Le(static_cast<std::uint16_t>(seek))
         .Append(mp3);
-    const AwaitingFrame into = TakeAwaitingFrame(frame).value_or(
-        m_lastFrameFrom != kNoneHeld ? AwaitingFrame{m_nFrameCount - 1, m_lastFrameFrom}
-                                     : AwaitingFrame{m_nFrameCount, m_pending.size()});
-    m_pending.insert(m_pending.begin() + static_cast<std::ptrdiff_t>(into.from), block.begin(), block.end());
-    Shift(into.from, static_cast<std::ptrdiff_t>(block.size()));
-    return into.number;
+    // At the frame's end, after whatever it holds, such as the stream's head.
+    const std::size_t at = frame < m_nFrameCount ? FrameFrom(frame + 1) - kShowFrameBytes : m_pending.size();
+    m_pending.insert(m_pending.begin() + static_cast<std::ptrdiff_t>(at), block.begin(), block.end());
+    // The frames after it begin that much later.
+    for (std::size_t& from : m_frameFrom) {
+        if (from > at) from += block.size();
+    }
 }
 
-std::optional<int> CSwfWriter::PassSound(int frame) {
-    const std::optional<AwaitingFrame> passed = TakeAwaitingFrame(frame);
-    return passed ? std::optional(passed->number) : std::nullopt;
-}
-
-std::optional<CSwfWriter::AwaitingFrame> CSwfWriter::TakeAwaitingFrame(int frame) {
-    if (m_awaitingSound.empty()) return std::nullopt;
-    while (m_awaitingSound.size() > 1 && m_awaitingSound.front().number < frame) m_awaitingSound.pop_front();
-    const AwaitingFrame taken = m_awaitingSound.front();
-    m_awaitingSound.pop_front();
-    return taken;
-}
-
-std::size_t CSwfWriter::HeldFrom() const {
-    if (!m_awaitingSound.empty()) return m_awaitingSound.front().from;
-    return m_lastFrameFrom == kNoneHeld ? m_pending.size() : m_lastFrameFrom;
-}
-
-void CSwfWriter::Shift(std::size_t at, std::ptrdiff_t bytes) {
-    const auto shift = [&](std::size_t& place) {
-        if (place != kNoneHeld && place > at) place += bytes;
-    };
-    for (AwaitingFrame& awaiting : m_awaitingSound) shift(awaiting.from);
-    shift(m_lastFrameFrom);
-    shift(m_frameStart);
+std::size_t CSwfWriter::FrameFrom(int frame) const {
+    if (frame > m_nFrameCount) return m_pending.size();
+    return m_frameFrom[static_cast<std::size_t>(std::max(frame - m_nStoredFrames, 0))];
 }
 
 void CSwfWriter::Write(ByteView tags) {
@@ -181,14 +149,12 @@ bool CSwfWriter::StorePending(std::size_t bytes) {
     if (!m_pFile->Reserve(length) || !m_pFile->Write(ByteView(m_pending).first(bytes))) return false;
 
     m_nFileLength = static_cast<std::uint32_t>(length);
-    const std::size_t lastHeld = m_lastFrameFrom == kNoneHeld ? 0 : 1;
-    const std::size_t held = m_awaitingSound.empty() ? lastHeld : m_awaitingSound.size();
-    m_nStoredFrames = m_nFrameCount - held;
     m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<std::ptrdiff_t>(bytes));
-    // Nothing that is held lies before `bytes`.
-    for (AwaitingFrame& awaiting : m_awaitingSound) awaiting.from -= bytes;
-    if (m_lastFrameFrom != kNoneHeld) m_lastFrameFrom -= bytes;
-    m_frameStart -= std::min(m_frameStart, bytes);
+    // Nothing that is held lies before `bytes`; the frame being built may have begun there.
+    const int stored = std::clamp<int>(m_heldFrom, m_nStoredFrames, m_nFrameCount);
+    m_frameFrom.erase(m_frameFrom.begin(), m_frameFrom.begin() + (stored - m_nStoredFrames));
+    for (std::size_t& from : m_frameFrom) from -= std::min(from, bytes);
+    m_nStoredFrames = stored;
     Bytes header;
     WriteHeader(header);
     return m_pFile->WriteAt(0, header);

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <climits>
 #include <deque>
-#include <optional>
 
 #include "platform/File.h"
 #include "recorder/engine/output/swf/tags/SwfRect.h"
@@ -17,11 +17,8 @@ public:
     static constexpr int kMaxFrames = 0xFFFF;
 
     /// False when a movie is open already or the file cannot be made.
-    /// A recording's sound comes in a little after the frame of its time has been shown. With
-    /// `holdForSound` the frames that wait for their sound stay out of the file, those of two seconds at
-    /// most, and so does the frame shown last, so that a picture that comes late may still go into it.
     [[nodiscard]] bool Open(CFileSystem& files, const std::filesystem::path& path, int width, int height,
-                            int fps, bool holdForSound = false);
+                            int fps);
     /// Once it has failed it stores nothing more, since later tags build on the lost ones.
     [[nodiscard]] bool Flush();
     /// Ends the movie, also on a full disk. False when any of its tags was lost.
@@ -36,11 +33,12 @@ public:
     /// The colour is 0xRRGGBB.
     void SetBackgroundColor(std::uint32_t colour);
     void ShowFrame();
+    /// The frames from `frame` on stay out of the file at the next Flush, so that a block of sound or a
+    /// picture can still go into them; those before go in. All go in at the Close.
+    void HoldFrom(int frame);
     /// Takes back the ShowFrame of the frame shown last, so that what comes next goes into it too. Only
-    /// while it is held, has its sound and has had nothing written after it.
+    /// while it is held and has had nothing written after it.
     [[nodiscard]] bool TakeBackLastFrame();
-    /// Frames shown and held that no block of sound has gone into yet.
-    int FramesAwaitingSound() const { return static_cast<int>(m_awaitingSound.size()); }
     /// Defines a character without showing it.
     void WriteTag(CSwfTag& tag);
     /// Defines a shape and puts it on the stage at its depth.
@@ -50,14 +48,10 @@ public:
     void RemoveObject(int depth);
     /// Announces MP3 sound of 11025 Hz, 16 bits, mono.
     void WriteSoundStreamHead(int samplesPerBlock);
-    /// Into the frame numbered `frame` when it awaits its sound; else the earliest after it that does, or
-    /// the latest before it; else the frame shown last. Those that await their sound before the one chosen
-    /// go without. Returns the frame's number. A movie plays a block from the frame that holds it.
-    /// A player skips `seek` samples of the block, as the stream's first holds the coder's lead-in.
-    int WriteSoundStreamBlock(ByteView mp3, std::size_t sampleCount, int seek = 0, int frame = 0);
-    /// The frame that a block for `frame` would go into goes without: nothing was heard. Returns its
-    /// number, if any frame awaited sound.
-    std::optional<int> PassSound(int frame);
+    /// At the end of the frame numbered `frame`, which is held or the one being built; a movie plays a
+    /// block from the frame that holds it. A player skips `seek` samples of the block, as the stream's first
+    /// holds the coder's lead-in.
+    void WriteSoundStreamBlock(ByteView mp3, std::size_t sampleCount, int seek, int frame);
     /// Tags that are complete already.
     void Write(ByteView tags);
 
@@ -65,19 +59,8 @@ private:
     void WriteHeader(Bytes& out) const;
     void WritePlaceObject2(const CSwfShapeTag& shape, bool move);
     bool StorePending(std::size_t bytes);
-    /// Where the tags that stay out of the file begin.
-    std::size_t HeldFrom() const;
-    /// Moves the places in m_pending after `at` by `bytes`.
-    void Shift(std::size_t at, std::ptrdiff_t bytes);
-    struct AwaitingFrame {
-        int number = 0;
-        /// Where it begins in m_pending.
-        std::size_t from = 0;
-    };
-    /// The frame that takes the sound of `frame`, which awaits it no longer.
-    std::optional<AwaitingFrame> TakeAwaitingFrame(int frame);
-
-    static constexpr std::size_t kNoneHeld = SIZE_MAX;
+    /// Where frame `frame` begins in m_pending; for a frame after the one being built, its end.
+    std::size_t FrameFrom(int frame) const;
 
     std::unique_ptr<CFile> m_pFile;
     CSwfRect m_frameRect{0, 0, 0, 0};
@@ -88,15 +71,9 @@ private:
     std::uint32_t m_nFileLength = 0;
     /// What the file does not have yet: the frames that are held, and what has come since.
     Bytes m_pending;
-    bool m_holdForSound = false;
-    std::size_t m_mostAwaitingSound = 0;
-    /// The earliest first. They follow each other up to the frame shown last.
-    std::deque<AwaitingFrame> m_awaitingSound;
-    /// Where the frame shown last begins in m_pending, while it is held.
-    std::size_t m_lastFrameFrom = kNoneHeld;
-    /// The frame that is being built was taken back after its sound had come.
-    bool m_hasSound = false;
-    /// Where the frame that is being built begins.
-    std::size_t m_frameStart = 0;
+    static constexpr int kNothingHeld = INT_MAX;
+    int m_heldFrom = kNothingHeld;
+    /// Where each frame from m_nStoredFrames on begins in m_pending, the one being built last.
+    std::deque<std::size_t> m_frameFrom;
     bool m_failed = false;
 };
