@@ -191,9 +191,10 @@ void CRecorderDlg::OnStop() {
     ShowState();
     BringForward();
     const std::filesystem::path& path = m_session.Plan().path;
-    m_offerToPlay = summary->failed
-                        ? OfferToPlayWhatWasKept(this, path, *summary, m_host.devices.files.TakeFailure())
-                        : OfferToPlay(this, path, *summary, m_session.Plan().code != OutputFormatCode::Raw);
+    const bool playable = m_session.Plan().code != OutputFormatCode::Raw;
+    m_offerToPlay = summary->failed ? OfferToPlayWhatWasKept(this, path, *summary,
+                                                             m_host.devices.files.TakeFailure(), playable)
+                                    : OfferToPlay(this, path, *summary, playable);
     if (!m_offerToPlay) return;
     connect(m_offerToPlay, &QDialog::finished, this, [this](int answer) {
         if (answer == QMessageBox::Yes) PlayRecording();

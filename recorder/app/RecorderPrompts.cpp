@@ -100,16 +100,23 @@ void TellNothingRecorded(QWidget* owner, WriteFailure failure) {
 }
 
 QMessageBox* OfferToPlayWhatWasKept(QWidget* owner, const std::filesystem::path& path,
-                                    const RecordingSummary& summary, WriteFailure failure) {
+                                    const RecordingSummary& summary, WriteFailure failure, bool playable) {
     if (!summary.holdsPicture) {
         TellNothingRecorded(owner, failure);
         return nullptr;
     }
-    const QString text = SoundLostNote(summary) + FailureText(failure) +
-                         "，录制已停止。\r\n停止之前录制的内容已保存，是否立即播放:\r\n" +
-                         ToQt(path.native());
-    QMessageBox* box = MakeBox(owner, QMessageBox::NoIcon, QCoreApplication::applicationName(), text,
-                               QMessageBox::Yes | QMessageBox::No);
+    const QString stopped =
+        SoundLostNote(summary) + FailureText(failure) + "，录制已停止。\r\n停止之前录制的内容已保存";
+    if (!playable) {
+        QMessageBox* box =
+            MakeBox(owner, QMessageBox::NoIcon, QCoreApplication::applicationName(),
+                    stopped + ":\r\n" + ToQt(path.native()) + "\r\n\r\n这种格式的文件不能用播放器播放。");
+        box->open();
+        return box;
+    }
+    QMessageBox* box =
+        MakeBox(owner, QMessageBox::NoIcon, QCoreApplication::applicationName(),
+                stopped + "，是否立即播放:\r\n" + ToQt(path.native()), QMessageBox::Yes | QMessageBox::No);
     box->setDefaultButton(QMessageBox::Yes);
     box->open();
     return box;

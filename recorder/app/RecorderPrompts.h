@@ -30,7 +30,7 @@ QMessageBox* OfferToPlay(QWidget* owner, const std::filesystem::path& path, cons
 /// After a recording that writing ended: what went wrong, and the part that was saved. Like OfferToPlay,
 /// or null when no picture was saved and there is only the failure to tell.
 QMessageBox* OfferToPlayWhatWasKept(QWidget* owner, const std::filesystem::path& path,
-                                    const RecordingSummary& summary, WriteFailure failure);
+                                    const RecordingSummary& summary, WriteFailure failure, bool playable);
 
 std::optional<std::filesystem::path> AskOutputFile(QWidget* owner, const std::filesystem::path& current);
 std::optional<std::filesystem::path> AskFileToPlay(QWidget* owner, const std::filesystem::path& current);

@@ -7,6 +7,7 @@
 
 namespace {
 
+using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -46,22 +47,37 @@ TEST_F(Prompts, AFullDiskIsCalledFullAndNothingIsOfferedWithoutAPicture) {
 
     const RecordingSummary nothingKept{.failed = true, .framesWritten = 3};
     EXPECT_THAT(Told([&] {
-                    return OfferToPlayWhatWasKept(nullptr, m_plan.path, nothingKept, WriteFailure::DiskFull);
+                    return OfferToPlayWhatWasKept(nullptr, m_plan.path, nothingKept, WriteFailure::DiskFull,
+                                                  true);
                 }),
                 ElementsAre("磁盘已满，未能录制。"));
     EXPECT_EQ(m_left, nullptr);
-    EXPECT_THAT(
-        Told([&] { return OfferToPlayWhatWasKept(nullptr, m_plan.path, nothingKept, WriteFailure::Other); }),
-        ElementsAre("写入文件失败，未能录制。"));
+    EXPECT_THAT(Told([&] {
+                    return OfferToPlayWhatWasKept(nullptr, m_plan.path, nothingKept, WriteFailure::Other,
+                                                  true);
+                }),
+                ElementsAre("写入文件失败，未能录制。"));
     EXPECT_THAT(Told([&] { return OfferToPlay(nullptr, m_plan.path, {.framesWritten = 3}, true); }),
                 IsEmpty());
     EXPECT_EQ(m_left, nullptr);
 
     const RecordingSummary kept{.failed = true, .holdsPicture = true, .framesWritten = 3};
-    m_left = OfferToPlayWhatWasKept(nullptr, m_plan.path, kept, WriteFailure::DiskFull);
+    m_left = OfferToPlayWhatWasKept(nullptr, m_plan.path, kept, WriteFailure::DiskFull, true);
     ASSERT_NE(m_left, nullptr);
     EXPECT_THAT(m_left->text().toStdString(), HasSubstr("磁盘已满，录制已停止。\n停止之前录制的内容已保存"));
+    EXPECT_TRUE(m_left->standardButtons().testFlag(QMessageBox::Yes));
     m_left->done(QMessageBox::No);
+}
+
+// The raw container is kept, but nothing here plays it, so it is not offered.
+TEST_F(Prompts, AKeptRawContainerIsNotOfferedToPlay) {
+    const RecordingSummary kept{.failed = true, .holdsPicture = true, .framesWritten = 3};
+    m_left = OfferToPlayWhatWasKept(nullptr, m_plan.path, kept, WriteFailure::DiskFull, false);
+    ASSERT_NE(m_left, nullptr);
+    EXPECT_THAT(m_left->text().toStdString(),
+                AllOf(HasSubstr("磁盘已满，录制已停止。"), HasSubstr("这种格式的文件不能用播放器播放。")));
+    EXPECT_FALSE(m_left->standardButtons().testFlag(QMessageBox::Yes));
+    m_left->done(QMessageBox::Ok);
 }
 
 }  // namespace
