@@ -25,7 +25,6 @@ void CRecordingClock::Start(std::uint32_t now, int fps, int pcmByteRate, bool pa
                             std::uint32_t soundDelayMs) {
     const std::lock_guard lock(m_cs);
     m_codecDelayMs = static_cast<std::int32_t>(soundDelayMs);
-    m_lastHeardUntil = now;
     m_nFps = fps;
     m_pcmByteRate = pcmByteRate;
     m_pacedBySound = pacedBySound;
@@ -34,6 +33,9 @@ void CRecordingClock::Start(std::uint32_t now, int fps, int pcmByteRate, bool pa
     m_nNextPacedFrame = 0;
     m_dwPcmBytes = 0;
     m_dwAudioMs = 0;
+    // Until the first sound comes in, its clock stands where the sound will begin: frames are due by the
+    // same times as once it has come, and those shown meanwhile keep their numbers when it comes.
+    m_lastHeardUntil = now + SoundOffsetMs();
 }
 
 void CRecordingClock::Pause(std::uint32_t now) {
@@ -83,8 +85,9 @@ std::chrono::milliseconds CRecordingClock::UntilNextFrame(std::uint32_t now) con
     return std::chrono::milliseconds(std::clamp<std::int64_t>(untilMs, 0, period));
 }
 
+// A device that is slow to start sets the pace before it delivers, by the time at which its sound begins.
 bool CRecordingClock::PacedBySoundNow(std::int32_t elapsedMs) const {
-    return m_pacedBySound && m_dwAudioMs != 0 && Lead(elapsedMs, m_dwAudioMs) < kSoundGoneMs;
+    return m_pacedBySound && (m_dwAudioMs == 0 || Lead(elapsedMs, m_dwAudioMs) < kSoundGoneMs);
 }
 
 // Where sound sets the pace, frame n's picture is grabbed when the sound heard has reached the middle of

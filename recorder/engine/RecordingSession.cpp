@@ -62,8 +62,9 @@ StartResult CRecordingSession::Start(const RecordingPlan& plan, std::unique_ptr<
     // A SWF's first block tells its player to skip the coder's lead-in too, but its frames follow the
     // sound's own clock, which leaves the delay out. The delay still sets where the sound begins against
     // the frames shown before it comes in, as in every other format.
+    // Without sound the frames keep the system's time.
     m_clock.Start(
-        Now(), plan.fps, plan.soundFormat.PcmByteRate(), plan.pacedBySound,
+        Now(), plan.fps, plan.soundFormat.PcmByteRate(), plan.pacedBySound && plan.recordSound,
         static_cast<std::uint32_t>(MulDiv(1000, CodingDelaySamples(), plan.soundFormat.sampleRate)));
 
     // A lesson without sound is better than none, so a missing device is no failure.

@@ -22,9 +22,11 @@ constexpr int kCursorDepth = 310;
 
 /// A recording on the simulated machine, and its file.
 struct SwfRecording {
-    SwfRecording(int format, int width, int height, bool sound = false) : recorder(width, height) {
+    SwfRecording(int format, int width, int height, bool sound = false, int fps = 10)
+        : recorder(width, height) {
         request = recorder.Request(format);
         request.recordSound = sound;
+        request.fps = fps;
         recorder.screen.Show(Slide(0, width, height));
         EXPECT_EQ(recorder.Start(request), StartResult::Started);
     }
@@ -229,7 +231,8 @@ public:
     static constexpr int kMarks = 100'000;
     static constexpr std::uint32_t kMarkPhaseMs = 25;
 
-    explicit CMarkedLesson(SwfRecording& recording) : m_recorder(recording.recorder) {
+    explicit CMarkedLesson(SwfRecording& recording, std::uint32_t markPhaseMs = kMarkPhaseMs)
+        : m_recorder(recording.recorder), m_markPhaseMs(markPhaseMs) {
         m_recorder.sound.level = 0;
         m_recorder.eachStep = [this] { Show(); };
     }
@@ -245,8 +248,8 @@ private:
     void Show() {
         const std::uint32_t ms = m_recorder.clock.now - m_startedAt;
         // Off the frames' edges: a picture is grabbed some time after each mark.
-        const std::uint32_t sinceMark = (ms + 1000 - kMarkPhaseMs) % 1000;
-        const int mark = static_cast<int>((ms + 1000 - kMarkPhaseMs) / 1000) - 1;
+        const std::uint32_t sinceMark = (ms + 1000 - m_markPhaseMs) % 1000;
+        const int mark = static_cast<int>((ms + 1000 - m_markPhaseMs) / 1000) - 1;
         m_recorder.sound.level = mark > 0 && sinceMark < kBeepMs ? 0.5 : 0;
         if (!m_shown.empty() && m_shown.rbegin()->first == mark) return;
         m_shown[mark] = (static_cast<double>(ms) - sinceMark) / 1000;
@@ -254,6 +257,7 @@ private:
     }
 
     CSimulatedRecorder& m_recorder;
+    std::uint32_t m_markPhaseMs;
     std::uint32_t m_startedAt = m_recorder.clock.now;
     std::map<int, double> m_shown;
 };
@@ -417,6 +421,29 @@ TEST_P(SwfInterrupted, KeepsEachBeepWithItsMarkAndTheLessonsLength) {
     const double lessonSeconds = to + 6.5 - leftOut;
     EXPECT_NEAR(times.pictureSeconds, lessonSeconds, 2 * kFrame) << Table(times);
     EXPECT_NEAR(times.soundSeconds, times.pictureSeconds, 2 * kFrame) << Table(times);
+}
+
+// A device that starts slowly delivers nothing for its first two seconds. The frames shown meanwhile go
+// by the time at which the sound will be heard, as those after do: a mark shown just after the sound
+// begins keeps its beep within half a frame, at 2 frames a second too.
+TEST(SwfPictureOutput, KeepsTheFirstBeepWithItsMarkFromADeviceThatStartsLate) {
+    SwfRecording recording(kSwfPictures, CMarkedLesson::kSize, CMarkedLesson::kSize, /*sound=*/true,
+                           /*fps=*/2);
+    CSimulatedRecorder& recorder = recording.recorder;
+    recorder.soundSpeed = 0;
+    const CMarkedLesson lesson(recording, /*markPhaseMs=*/200);
+    recorder.Run(2000ms);
+    recorder.soundSpeed = 1;
+    recorder.Run(4000ms);
+    recording.Stop();
+
+    const MarkTimes times = ReadMarks(recording.Read(), 2);
+    constexpr double kFrame = 0.5;
+    for (const int mark : {2, 3, 4, 5}) {
+        ASSERT_TRUE(times.shown.contains(mark) && times.heard.contains(mark)) << mark << "\n" << Table(times);
+        EXPECT_NEAR(times.heard.at(mark), times.shown.at(mark), kFrame / 2 + 0.01) << mark << "\n"
+                                                                                   << Table(times);
+    }
 }
 
 // The sound's blocks are a little shorter than a frame at most rates. Over ten minutes, what they fall short
