@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <csignal>
 #include <map>
 
 #include "platform/x11/X11Backend.h"
@@ -237,6 +238,9 @@ TEST_P(SwfPlayback, ShowsWhatOrvexRecorded) {
     // A region bitmap has a margin.
     const Scene photo = record({kPhoto.x, kPhoto.y, kPhoto.width + 1, kPhoto.height + 1});
     ASSERT_TRUE(orvex.Stop());
+    // Its dialog, back on show, would lie over the player.
+    orvex.Process().Kill(SIGTERM);
+    EXPECT_EQ(orvex.Process().Wait(), 0);
 
     ExpectScenes(movie, {{"play", text}, {"play", photo}, {"jump", scrolled}});
 }
