@@ -61,8 +61,12 @@ void CHearingClock::Flush(const Sink& sink) {
     Release(sink);
 }
 
+// Whether a piece is kept is known only by when it came in, so the last piece kept before the pause and
+// the first after it each miss or hold a few hundredths that were heard on the other side. The first
+// sound after the pause therefore goes exactly where it was heard, less the pause, like the first of all.
 void CHearingClock::LeaveOut(double ms) {
     m_nextMs += ms;
+    m_waiting = true;
 }
 
 void CHearingClock::Place(std::span<const std::int16_t> samples, std::int64_t first, const Sink& sink) {

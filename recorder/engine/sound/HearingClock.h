@@ -70,7 +70,7 @@ private:
     bool m_hasOrigin = false;
     double m_originMs = 0;
 
-    /// Nothing has been placed yet.
+    /// Nothing has been placed yet, or since a pause.
     bool m_waiting = true;
     /// When the sound of the time line's next sample was heard.
     double m_nextMs = 0;
