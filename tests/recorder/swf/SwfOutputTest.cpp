@@ -358,21 +358,15 @@ struct Interruption {
     bool leftOut = false;
 };
 
+void PauseFor(CSimulatedRecorder& recorder, std::chrono::milliseconds length) {
+    recorder.session.Pause();
+    recorder.Run(length);
+    recorder.session.Resume();
+}
+
 const Interruption kInterruptions[] = {
-    {"APause", 2s,
-     [](CSimulatedRecorder& recorder, std::chrono::milliseconds length) {
-         recorder.session.Pause();
-         recorder.Run(length);
-         recorder.session.Resume();
-     },
-     true},
-    {"ALongPause", 8s,
-     [](CSimulatedRecorder& recorder, std::chrono::milliseconds length) {
-         recorder.session.Pause();
-         recorder.Run(length);
-         recorder.session.Resume();
-     },
-     true},
+    {"APause", 2s, PauseFor, true},
+    {"ALongPause", 8s, PauseFor, true},
     {"ASuspendedSource", 2s,
      [](CSimulatedRecorder& recorder, std::chrono::milliseconds length) {
          recorder.soundSpeed = 0;
