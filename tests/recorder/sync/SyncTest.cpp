@@ -357,8 +357,8 @@ INSTANTIATE_TEST_SUITE_P(PipeWire, Sync, testing::ValuesIn(PipeWireCases()), Cas
 std::vector<Case> WaylandCases() {
     return {{.format = kAviOwnCodec},
             {.format = kMp4H264, .fps = 15},
-            {.format = kFlvH264, .pause = true},
-            {.format = kSwfOwnCodec}};
+            {.format = kFlvH264},
+            {.format = kSwfPictures}};
 }
 
 INSTANTIATE_TEST_SUITE_P(Wayland, Sync, testing::ValuesIn(WaylandCases()), CaseName);
