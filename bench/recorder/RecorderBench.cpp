@@ -178,13 +178,17 @@ bool MeasureOnWayland(const Row& row, std::chrono::seconds time) {
     CRecorderDriver orvex(row.formatIndex);
     orvex.Profile().WriteProfileInt("Ravlin", "a", 0);
     orvex.Profile().WriteProfileInt("screen", "fps", row.fps);
-    if (!orvex.Launch()) return false;
+    const auto failed = [&](const char* step) {
+        std::fprintf(stderr, "%s %s: %s failed\n", row.format, row.scene, step);
+        return false;
+    };
+    if (!orvex.Launch()) return failed("the launch");
     CProcess scene({SCENE_PROGRAM, row.scene});
     std::this_thread::sleep_for(1s);
-    if (!orvex.Start()) return false;
+    if (!orvex.Start()) return failed("the start");
     std::this_thread::sleep_for(kWarmUp);
     const auto [ours, compositorForUs] = Shares(orvex.Process().Id(), time);
-    if (!orvex.Stop()) return false;
+    if (!orvex.Stop()) return failed("the stop");
     orvex.Process().Kill(SIGTERM);
     static_cast<void>(orvex.Process().Wait());
     const auto [peer, compositorForPeer] = MeasureWaylandPeer(row.fps, time);
