@@ -18,7 +18,7 @@ void CPulseInput::Open(pa_context* context) {
         auto& input = *static_cast<CPulseInput*>(self);
         if (input.m_state != State::Opening || input.m_stream) return;
         if (info) {
-            input.Connect(context, info->sample_spec.rate);
+            input.Connect(context, info->sample_spec, info->channel_map);
         } else if (last != 0) {
             input.GoDown();
         }
@@ -39,9 +39,11 @@ void CPulseInput::Close() {
     m_state = State::Down;
 }
 
-void CPulseInput::Connect(pa_context* context, std::uint32_t deviceRate) {
-    const pa_sample_spec format{.format = PA_SAMPLE_S16NE, .rate = deviceRate, .channels = 1};
-    m_stream.reset(pa_stream_new(context, "Recording", &format, nullptr));
+void CPulseInput::Connect(pa_context* context, const pa_sample_spec& device, const pa_channel_map& channels) {
+    // In the device's own channels: a server mixes them down by rules of its own, some louder than the
+    // device heard it.
+    const pa_sample_spec format{.format = PA_SAMPLE_S16NE, .rate = device.rate, .channels = device.channels};
+    m_stream.reset(pa_stream_new(context, "Recording", &format, &channels));
     if (!m_stream) return GoDown();
     pa_stream_set_state_callback(
         m_stream.get(), [](pa_stream*, void* self) { static_cast<CPulseInput*>(self)->OnState(); }, this);
@@ -51,8 +53,10 @@ void CPulseInput::Connect(pa_context* context, std::uint32_t deviceRate) {
     const pa_buffer_attr buffering{
         .maxlength = kServerDecides,
         .fragsize = static_cast<std::uint32_t>(pa_usec_to_bytes(kPieceMicroseconds, &format))};
-    // Taking the device's rate even if it has changed since we asked, so that it never changes for us.
-    const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_FIX_RATE);
+    // Taking the device's rate and channels even if they have changed since we asked, so that it never
+    // changes for us.
+    const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_FIX_RATE |
+                                                      PA_STREAM_FIX_CHANNELS);
     // No name for the default source, so that the stream follows when the user changes it.
     if (pa_stream_connect_record(m_stream.get(), m_device.empty() ? nullptr : m_device.c_str(), &buffering,
                                  flags) < 0)
@@ -63,8 +67,10 @@ void CPulseInput::OnState() {
     switch (pa_stream_get_state(m_stream.get())) {
     case PA_STREAM_READY:
         if (m_state == State::Up) return;  // Moved to another device.
-        m_resampler.emplace(static_cast<int>(pa_stream_get_sample_spec(m_stream.get())->rate), m_sampleRate);
-        if (!m_resampler->Ok()) return GoDown();
+        m_resampler.reset();
+        if (const pa_sample_spec* taken = pa_stream_get_sample_spec(m_stream.get()))
+            m_resampler.emplace(taken->channels, static_cast<int>(taken->rate), m_sampleRate);
+        if (!m_resampler || !m_resampler->Ok()) return GoDown();
         m_state = State::Up;
         m_everUp = true;
         m_events.started();

@@ -9,9 +9,9 @@
 #include "platform/pulse/Resampler.h"
 #include "shared/Handle.h"
 
-/// One device that a recording hears. It is recorded at the device's own rate and resampled to the
-/// recording's: a stream at another rate would make a device that stands idle change its rate, and
-/// what it then delivers first is old sound that looks new.
+/// One device that a recording hears. It is recorded at the device's own rate and in its own channels,
+/// and resampled to the recording's mono: a stream at another rate would make a device that stands idle
+/// change its rate, and what it then delivers first is old sound that looks new.
 ///
 /// Everything runs on libpulse's thread, or under its loop's lock.
 class CPulseInput {
@@ -39,7 +39,7 @@ public:
 private:
     enum class State { Down, Opening, Up };
 
-    void Connect(pa_context* context, std::uint32_t deviceRate);
+    void Connect(pa_context* context, const pa_sample_spec& device, const pa_channel_map& channels);
     void OnState();
     void Read();
     void GoDown();

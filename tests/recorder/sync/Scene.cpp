@@ -19,7 +19,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kRate = 44'100;
 constexpr pa_sample_spec kFormat{.format = PA_SAMPLE_S16LE, .rate = kRate, .channels = 1};
-constexpr double kAmplitude = 0.3;
 /// Soft edges, so that a beep does not click across the other beeps' pitches.
 constexpr double kRampSeconds = 0.005;
 /// Silence before the beep in its stream. A stock sink that wakes from a long block for a new stream
@@ -41,7 +40,7 @@ std::vector<std::int16_t> BeepSamples(int flash) {
         const double edge = std::min({1.0, t / kRampSeconds, (scene::kBeepSeconds - t) / kRampSeconds});
         const double envelope = (1 - std::cos(std::numbers::pi * edge)) / 2;
         const double value =
-            kAmplitude * envelope * std::sin(2 * std::numbers::pi * scene::BeepHertz(flash) * t);
+            scene::kBeepLevel * envelope * std::sin(2 * std::numbers::pi * scene::BeepHertz(flash) * t);
         samples[lead + i] = static_cast<std::int16_t>(std::lround(value * 32767));
     }
     return samples;

@@ -17,6 +17,8 @@ namespace scene {
 
 constexpr int kFlashes = 9;
 constexpr double kBeepSeconds = 0.2;
+/// As a share of full scale.
+constexpr double kBeepLevel = 0.3;
 /// Frequencies far from the test desktop's microphone tone, and from each other.
 constexpr double BeepHertz(int flash) {
     return 1500 + 100 * (flash - 1);

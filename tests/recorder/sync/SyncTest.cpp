@@ -43,6 +43,14 @@ enum class Source {
 
 constexpr const char* kSourceNames[] = {"Microphone", "NullSinkMonitor", "ComputerSound", "Both"};
 
+/// The test desktop's microphone hears a tone of its own, besides the beeps played into its room.
+constexpr double kMicrophoneHertz = 440;
+constexpr double kMicrophoneLevel = 0.5;
+/// How much louder than it was played a tone may come out of the coders: 1 dB. A server that mixes a
+/// stereo microphone's two sides into one at 0.707 each makes it 3 dB louder, and the tone and a beep
+/// together then clip.
+constexpr double kLouder = 1.12;
+
 /// Readies the source on this desktop; the sinks to play the lesson into.
 std::vector<std::string> Prepare(Source source) {
     switch (source) {
@@ -333,6 +341,17 @@ TEST_P(Sync, KeepsEachBeepWithItsFlash) {
                 Text("beep %d is %+.3f s from its flash", match.flash, match.heard - match.shown));
     }
     if (!std::ranges::is_sorted(order)) faults.push_back("the flashes are out of order");
+    // Nothing louder than it was played, so nothing clipped that the source did not clip.
+    for (const Match& match : matches) {
+        const double level = TonePeak(timeline.sound, scene::BeepHertz(match.flash));
+        if (match.heard >= 0 && level > scene::kBeepLevel * kLouder)
+            faults.push_back(Text("beep %d is at %.2f of full scale", match.flash, level));
+    }
+    if (const double level = TonePeak(timeline.sound, kMicrophoneHertz); level > kMicrophoneLevel * kLouder)
+        faults.push_back(Text("the microphone's tone is at %.2f of full scale", level));
+    const auto clipped = std::ranges::count_if(
+        timeline.sound, [](std::int16_t sample) { return sample >= INT16_MAX || sample <= -INT16_MAX; });
+    if (clipped > 0) faults.push_back(Text("%d samples are clipped", static_cast<int>(clipped)));
     constexpr double kLengthSlack = 0.5;
     // A SWF's sound plays from the frames that hold it, so it comes out as long as they do; and a block of
     // sound that comes in before the next frame is due brings a frame of its own.
