@@ -39,9 +39,18 @@ enum class Source {
     ComputerSound,
     /// The microphone and what the computer plays at once, the flashes' beeps in turn from each.
     Both,
+    /// What the computer plays, as the user chooses other speakers in mid-lesson.
+    SinkChanges,
 };
 
-constexpr const char* kSourceNames[] = {"Microphone", "NullSinkMonitor", "ComputerSound", "Both"};
+constexpr const char* kSourceNames[] = {"Microphone", "NullSinkMonitor", "ComputerSound", "Both",
+                                        "SinkChanges"};
+
+/// The speakers chosen in mid-lesson; the beeps of the flashes from this one on play there.
+constexpr char kOtherSpeakers[] = "headphones";
+constexpr int kFirstFlashOnOtherSpeakers = 5;
+/// Seconds after the flash before it, whose beep has ended by then.
+constexpr double kSinkChangesAfter = 0.4;
 
 /// The test desktop's microphone hears a tone of its own, besides the beeps played into its room.
 constexpr double kMicrophoneHertz = 440;
@@ -66,6 +75,15 @@ std::vector<std::string> Prepare(Source source) {
         EXPECT_EQ(Execute({"pactl", "set-default-sink", "played"}).exitCode, 0);
         if (source == Source::Both) return {"room", "played"};
         return {"played"};
+    case Source::SinkChanges: {
+        Prepare(Source::ComputerSound);
+        EXPECT_EQ(Execute({"pactl", "load-module", "module-null-sink", Text("sink_name=%s", kOtherSpeakers)})
+                      .exitCode,
+                  0);
+        std::vector<std::string> sinks(scene::kFlashes, kOtherSpeakers);
+        std::fill_n(sinks.begin(), kFirstFlashOnOtherSpeakers - 1, "played");
+        return sinks;
+    }
     }
     return {};
 }
@@ -174,6 +192,8 @@ std::vector<Case> Cases() {
         cases.push_back({.format = format, .server = Server::Restarts});
     }
     cases.push_back({.format = kAviOwnCodec, .server = Server::Leaves});
+    // What the computer plays follows the user's choice of speakers.
+    cases.push_back({.format = kAviOwnCodec, .source = Source::SinkChanges});
     return cases;
 }
 
@@ -185,6 +205,13 @@ std::vector<Case> PipeWireCases() {
     for (const int format : kFormatsWithSound) {
         if (format != kWmvVideo && format != kWmvScreen) cases.push_back({.format = format});
     }
+    // What the computer plays, not the microphone that the server takes a name of ours for; alone, and with
+    // the microphone, which is then in the sound once, not twice. In each way of coding the sound.
+    for (const int format : {kAviOwnCodec, kSwfOwnCodec, kMp4H264})
+        cases.push_back({.format = format, .source = Source::Both});
+    for (const int format : {kAviOwnCodec, kMp4H264, kWmvVideo})
+        cases.push_back({.format = format, .source = Source::ComputerSound});
+    cases.push_back({.format = kAviOwnCodec, .source = Source::SinkChanges});
     return cases;
 }
 
@@ -224,9 +251,9 @@ TEST_P(Sync, KeepsEachBeepWithItsFlash) {
 
     CRecorderDriver orvex(c.format == kRaw ? kAviOwnCodec : c.format);
     orvex.Profile().WriteProfileInt("screen", "fps", c.fps);
-    if (c.source == Source::ComputerSound || c.source == Source::Both) {
+    if (c.source == Source::ComputerSound || c.source == Source::Both || c.source == Source::SinkChanges) {
         orvex.Profile().WriteProfileInt("mixer", "mix", 1);
-        orvex.Profile().WriteProfileInt("mixer", "mute", c.source == Source::ComputerSound);
+        orvex.Profile().WriteProfileInt("mixer", "mute", c.source != Source::Both);
     }
     if (c.quality != kDefaultQuality) orvex.Profile().WriteProfileInt("screen", "audio", c.quality);
     const CTempDir dir;
@@ -239,10 +266,17 @@ TEST_P(Sync, KeepsEachBeepWithItsFlash) {
 
     const Clock::time_point started = Clock::now();
     ASSERT_TRUE(orvex.Start());
-    bool frozen = false, thawed = false, paused = false, resumed = false;
+    bool frozen = false, thawed = false, paused = false, resumed = false, sinkChanged = false;
     std::optional<pid_t> serverGone;
     std::optional<CProcess> serverBack;
     const auto during = [&](double seconds) {
+        // Once the beep before has played out, well before the next.
+        if (c.source == Source::SinkChanges && !sinkChanged &&
+            std::ssize(scene.Shown()) == kFirstFlashOnOtherSpeakers - 1 &&
+            seconds > scene.Shown().back() + kSinkChangesAfter) {
+            EXPECT_EQ(Execute({"pactl", "set-default-sink", kOtherSpeakers}).exitCode, 0);
+            sinkChanged = true;
+        }
         if (c.server != Server::Stays && !serverGone && seconds >= kServerGoesAt) {
             serverGone = SoundServer();
             kill(*serverGone, SIGKILL);
