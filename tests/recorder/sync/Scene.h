@@ -62,7 +62,10 @@ private:
     struct Beep;
 
     bool Connected();
-    void Connect();
+    bool Failed();
+    void Connect(std::chrono::steady_clock::duration patience);
+    /// Until the server has answered or the time is up.
+    void Await(std::chrono::steady_clock::duration patience);
     void Disconnect();
     /// Starts the beep's stream; false without a server.
     bool StartBeep(Beep& beep, const std::string& sink);
