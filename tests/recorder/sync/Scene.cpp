@@ -188,8 +188,10 @@ void CFlashScene::EndBeep(Beep& beep) {
 void CFlashScene::Play(CCanvas& canvas, const std::function<void(double)>& during, Clock::time_point origin) {
     const auto sceneSeconds = [&] { return std::chrono::duration<double>(Clock::now() - origin).count(); };
     const auto waitFor = [&](const std::function<bool()>& condition, Clock::time_point limit) {
-        // Closely: waiting for a condition backs off to tens of milliseconds.
-        while (!condition() && Clock::now() < limit) {
+        // Closely: waiting for a condition backs off to tens of milliseconds. Once met, it is not asked
+        // again, as what PipeWire's service says of a stream's timing may step back for a moment.
+        while (Clock::now() < limit) {
+            if (condition()) return true;
             if (during) during(sceneSeconds());
             std::this_thread::sleep_for(1ms);
         }
