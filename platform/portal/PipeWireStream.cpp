@@ -244,7 +244,8 @@ std::unique_ptr<CPipeWireStream> CPipeWireStream::Connect(CFileDescriptor remote
                                                           CStreamFrame& frame) {
     static std::once_flag initialised;
     std::call_once(initialised, [] { pw_init(nullptr, nullptr); });
-    auto parts = std::unique_ptr<Parts>(new Parts{.frame = frame, .fps = fps, .node = node});
+    auto parts = std::make_unique<Parts>(frame, fps);
+    parts->node = node;
     parts->loop = pw_thread_loop_new("Orvex screen", nullptr);
     if (!parts->loop) return nullptr;
     parts->context = pw_context_new(pw_thread_loop_get_loop(parts->loop), nullptr, 0);

@@ -7,8 +7,7 @@
 #include "platform/portal/PortalBackend.h"
 #include "platform/posix/FileDescriptor.h"
 
-struct _GDBusConnection;
-struct _GMainContext;
+#include <gio/gio.h>
 
 /// What the desktop granted: a PipeWire remote that holds the shared screen as one node.
 struct CastGrant {
@@ -33,7 +32,7 @@ public:
     bool Closed();
 
 private:
-    CScreenCastPortal(_GMainContext* context, _GDBusConnection* bus);
+    CScreenCastPortal(GMainContext* context, GDBusConnection* bus);
 
     [[nodiscard]] ScreenLoss Run(const PortalOptions& options);
     [[nodiscard]] ScreenLoss CreateSession();
@@ -43,8 +42,8 @@ private:
     void WatchSession();
     bool ClosedByDesktop() const;
 
-    _GMainContext* m_context;
-    _GDBusConnection* m_bus;
+    GMainContext* m_context;
+    GDBusConnection* m_bus;
     std::string m_session;
     /// Written on GDBus's own thread, so that Closed() needs no loop run for it.
     struct SessionWatch;

@@ -156,6 +156,7 @@ TEST(PortalFrame, ManyBoxesBecomeOneAndANewSizeIsAllNew) {
     Taken taken;
     taken.From(frame);
     std::vector<Rect> damage;
+    damage.reserve(40);
     for (int i = 0; i < 40; ++i) damage.push_back({i, i, i + 1, i + 1});
     frame.Lay(buffer.picture, damage);
     taken.From(frame);
@@ -194,17 +195,21 @@ Bytes CursorBlock(std::uint32_t id, std::uint32_t format, int width, std::size_t
 
 TEST(CursorMeta, ReadsPlaceAndShapeAndLeavesOutWhatDoesNotFit) {
     const std::optional<CursorMeta> whole = ReadCursorMeta(CursorBlock(7, 11, 2), TestOrder);
-    ASSERT_TRUE(whole && whole->shape);
+    if (!whole || !whole->shape) FAIL() << "no cursor read";
     EXPECT_TRUE(whole->visible);
     EXPECT_EQ(whole->position, Point(100, 50));
     EXPECT_EQ(whole->shape->hotSpot, Point(3, 4));
     EXPECT_EQ(whole->shape->pixels, (std::vector<std::uint32_t>{0x80408000, 0x80408000}));
 
-    const std::optional<CursorMeta> cutShape = ReadCursorMeta(CursorBlock(7, 11, 2, 1), TestOrder);
-    ASSERT_TRUE(cutShape);
-    EXPECT_FALSE(cutShape->shape);
-    EXPECT_FALSE(ReadCursorMeta(CursorBlock(7, 12, 2), TestOrder)->shape) << "an unknown format";
-    EXPECT_FALSE(ReadCursorMeta(CursorBlock(0, 11, 2), TestOrder)->visible);
+    // A bitmap cut short by a byte, one of a format that is not known, and a cursor that is off the screen.
+    for (const auto& [block, visible] :
+         {std::pair(CursorBlock(7, 11, 2, 1), true), std::pair(CursorBlock(7, 12, 2), true),
+          std::pair(CursorBlock(0, 11, 2), false)}) {
+        const std::optional<CursorMeta> meta = ReadCursorMeta(block, TestOrder);
+        if (!meta) FAIL() << "the cursor is lost with its bitmap";
+        EXPECT_FALSE(meta->shape);
+        EXPECT_EQ(meta->visible, visible);
+    }
     EXPECT_FALSE(ReadCursorMeta(ByteView(CursorBlock(7, 11, 2)).first(27), TestOrder));
 }
 
