@@ -188,3 +188,105 @@ TEST(WmvOutput, TimesStaySoundWhenTheClockStepsBackAndSoundIsLateOrDropped) {
 }
 
 }  // namespace
+
+namespace {
+
+/// When the screen turns from black to white or back, by ffmpeg's pictures and their time stamps.
+std::vector<double> PictureTurns(const path& file) {
+    std::istringstream stamps(Execute({"ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
+                                       "frame=best_effort_timestamp_time", "-of", "csv=p=0", file})
+                                  .out);
+    const std::string pixels =
+        Execute({"ffmpeg", "-nostdin", "-v", "error", "-i", file, "-an", "-vf", "scale=1:1", "-fps_mode",
+                 "passthrough", "-pix_fmt", "gray", "-f", "rawvideo", "-"})
+            .out;
+    std::vector<double> turns;
+    bool white = false;
+    std::size_t frame = 0;
+    for (double seconds = 0; stamps >> seconds && frame < pixels.size(); ++frame) {
+        const bool now = static_cast<unsigned char>(pixels[frame]) > 128;
+        if (now != white) turns.push_back(seconds);
+        white = now;
+    }
+    return turns;
+}
+
+/// Where beeps begin, in steps of 5 ms.
+std::vector<double> BeepOnsets(const Sound& sound) {
+    constexpr std::size_t kWindow = kSoundRate / 200;
+    std::vector<double> onsets;
+    bool loud = false;
+    for (std::size_t start = 0; start + kWindow <= sound.size(); start += kWindow) {
+        double power = 0;
+        for (std::size_t i = start; i < start + kWindow; ++i)
+            power += static_cast<double>(sound[i]) * sound[i];
+        const bool now = std::sqrt(power / kWindow) > 0.1 * 32768;
+        if (now && !loud) onsets.push_back(static_cast<double>(start) / kSoundRate);
+        loud = now;
+    }
+    return onsets;
+}
+
+/// By the sound's own time stamps, as its pictures' are read, from time 0.
+Sound SoundByFfmpeg(const path& file) {
+    return SoundFromBytes(AsBytes(Execute({"ffmpeg", "-nostdin", "-v", "error", "-copyts", "-i", file, "-vn",
+                                           "-af", "aresample=async=1:first_pts=0", "-ac", "1", "-ar",
+                                           std::to_string(kSoundRate), "-f", "s16le", "-"})
+                                      .out));
+}
+
+/// As a GStreamer player plays it: each buffer of sound at its time, from the start.
+Sound SoundByGStreamer(const path& file) {
+    const CTempDir dir;
+    const path raw = dir / "sound.raw";
+    const Outcome outcome =
+        Execute({"gst-launch-1.0", "-q", "filesrc", "location=" + file.string(), "!", "asfdemux", "!",
+                 "avdec_wmav2", "!", "audioconvert", "!", "audioresample", "!", "audiorate", "!",
+                 "audio/x-raw,format=S16LE,channels=1,rate=" + std::to_string(kSoundRate), "!", "filesink",
+                 "location=" + raw.string()});
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.errors;
+    return SoundFromBytes(ReadFile(raw));
+}
+
+/// Sound minus picture of each beep in a simulated lesson: every second the screen turns black or white
+/// as a beep begins, off the frames' edges.
+std::vector<double> BeepsAgainstFlashes(int formatIndex, int soundQuality, Sound (*read)(const path&)) {
+    CWmvRecorder recorder(formatIndex);
+    recorder.request.soundQuality = soundQuality;
+    recorder.sound.level = 0;
+    const std::uint32_t start = recorder.clock.now;
+    constexpr std::uint32_t kPhaseMs = 25, kBeepMs = 200;
+    recorder.eachStep = [&] {
+        const std::uint32_t ms = recorder.clock.now - start + 1000 - kPhaseMs;
+        recorder.sound.level = ms >= 2000 && ms % 1000 < kBeepMs ? 0.5 : 0;
+        recorder.screen.Show(Picture::Filled(320, 240, ms / 1000 % 2 == 0 ? 0xFFFFFF : 0));
+    };
+    recorder.Begin();
+    recorder.Run(6s);
+    EXPECT_TRUE(recorder.End());
+    const path& file = recorder.request.path;
+    // The first turn has no beep.
+    const std::vector<double> turns = PictureTurns(file);
+    const std::vector<double> onsets = BeepOnsets(read(file));
+    EXPECT_EQ(onsets.size() + 2, turns.size());
+    std::vector<double> differences;
+    for (std::size_t i = 0; i < onsets.size() && i + 2 < turns.size(); ++i)
+        differences.push_back(onsets[i] - turns[i + 2]);
+    return differences;
+}
+
+}  // namespace
+
+// The sound's coder gives each block's sound a frame after its input. Beside the MP3 of the same lesson, at
+// every rate and in players that share no demuxer.
+TEST(WmvOutput, EachBeepComesWithItsFlashAsInTheOtherFormats) {
+    for (const int soundQuality : {0, 1, 4}) {
+        SCOPED_TRACE(soundQuality);
+        const std::vector<double> mp3 = BeepsAgainstFlashes(kFlvScreenVideo, soundQuality, SoundByFfmpeg);
+        ASSERT_FALSE(mp3.empty());
+        for (Sound (*read)(const path&) : {SoundByFfmpeg, SoundByGStreamer}) {
+            for (const double difference : BeepsAgainstFlashes(kWmvScreen, soundQuality, read))
+                EXPECT_NEAR(difference, mp3.front(), 0.011);
+        }
+    }
+}
