@@ -57,7 +57,7 @@ private:
     int PacedFrame(std::uint32_t now) const;
     /// How long after the start a player brings the first sample of sound, less half a frame.
     std::int32_t SoundOffsetMs() const;
-    std::int32_t HalfFrameMs() const { return 1000 / m_nFps / 2; }
+    std::int32_t HalfFrameMs() const;
 
     mutable std::mutex m_cs;  // Guards every member.
     int m_nFps = 1;

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "recorder/engine/sound/AacFrontEnd.h"
-#include "shared/Arithmetic.h"
 #include "shared/ByteReader.h"
+#include "shared/Rescale.h"
 
 struct AacFrame {
     /// Without the ADTS header.
@@ -32,7 +32,8 @@ public:
 
 private:
     std::uint32_t TimeAfter(std::int64_t frames) const {
-        return static_cast<std::uint32_t>(MulDiv(1000, frames * kAacFrameSamples, m_sampleRate));
+        return static_cast<std::uint32_t>(
+            Rescale(frames * kAacFrameSamples, 1000, m_sampleRate, Rounding::Nearest));
     }
 
     int m_sampleRate;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <utility>
 
+#include "shared/Rescale.h"
+
 bool CWaveIn::Open(std::function<void()> announce, int samplesPerBuffer, int sampleRate,
                    std::uint32_t firstAt, int buffersPerSecond) {
     if (m_stream) return false;
@@ -108,6 +110,8 @@ void CWaveIn::AddBuffer() {
 
 std::size_t CWaveIn::NextBufferLength() const {
     if (m_buffersPerSecond == 0) return m_samplesPerBuffer;
-    const auto end = [this](std::int64_t buffers) { return buffers * m_sampleRate / m_buffersPerSecond; };
+    const auto end = [this](std::int64_t buffers) {
+        return Rescale(buffers, m_sampleRate, m_buffersPerSecond, Rounding::Down);
+    };
     return static_cast<std::size_t>(end(m_buffersPassed + 1) - end(m_buffersPassed));
 }
