@@ -46,11 +46,12 @@ void CRecordingClock::Pause(std::uint32_t now) {
 // The clock goes on from where it stood. Starting from the last whole frame instead would leave the
 // sound a little further ahead after every pause. The sound heard last was heard that much later too, or
 // where sound sets the pace, it would find the paused time due at once.
-void CRecordingClock::Resume(std::uint32_t now) {
+std::uint32_t CRecordingClock::Resume(std::uint32_t now) {
     const std::lock_guard lock(m_cs);
     const std::uint32_t paused = now - m_pausedAt;
     m_dwClockBase += paused;
     m_lastHeardUntil += paused;
+    return paused;
 }
 
 std::optional<CRecordingClock::Due> CRecordingClock::FramesDue(std::uint32_t now) const {

@@ -24,7 +24,8 @@ public:
     /// picture grabbed at the same moment.
     std::uint32_t SoundStartsAt() const;
     void Pause(std::uint32_t now);
-    void Resume(std::uint32_t now);
+    /// Returns how long the pause took, which the sound leaves out too.
+    std::uint32_t Resume(std::uint32_t now);
 
     /// Nothing when a tick has no work. Where sound sets the pace, a tick always has, if for no frame.
     std::optional<Due> FramesDue(std::uint32_t now) const;

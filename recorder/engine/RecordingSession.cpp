@@ -111,14 +111,14 @@ int CRecordingSession::CodingDelaySamples() const {
 void CRecordingSession::Pause() {
     if (m_nState != RecordingState::Recording) return;
     m_nState = RecordingState::Paused;
-    m_waveIn.SetPaused(true);
+    m_waveIn.Pause();
     m_clock.Pause(Now());
 }
 
 void CRecordingSession::Resume() {
     if (m_nState != RecordingState::Paused) return;
-    m_clock.Resume(Now());
-    m_waveIn.SetPaused(false);
+    // The pause is measured once, so that sound and picture leave out the same time.
+    m_waveIn.Resume(m_clock.Resume(Now()));
     m_nState = RecordingState::Recording;
 }
 

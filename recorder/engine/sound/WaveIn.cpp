@@ -26,15 +26,15 @@ bool CWaveIn::Open(std::function<void()> announce, int samplesPerBuffer, int sam
     return m_stream != nullptr;
 }
 
-void CWaveIn::SetPaused(bool paused) {
+void CWaveIn::Pause() {
     const std::lock_guard lock(m_mutex);
-    if (paused == m_paused) return;
-    m_paused = paused;
-    const std::uint32_t now = m_clock.GetTickCount();
-    if (paused)
-        m_pausedAt = now;
-    else
-        m_hearing.LeaveOut(static_cast<double>(now - m_pausedAt));
+    m_paused = true;
+}
+
+void CWaveIn::Resume(std::uint32_t pausedMs) {
+    const std::lock_guard lock(m_mutex);
+    if (!std::exchange(m_paused, false)) return;
+    m_hearing.LeaveOut(static_cast<double>(pausedMs));
 }
 
 void CWaveIn::Drain(std::uint32_t until, bool wait) {
