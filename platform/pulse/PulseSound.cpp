@@ -16,11 +16,10 @@ CPulseSound::CPulseSound(CProfile profile)
       m_microphoneMuted(m_profile.GetProfileInt(kSection, kMutedKey, 0) == 1) {}
 
 std::unique_ptr<CSoundStream> CPulseSound::Record(int sampleRate, Receiver receiver) {
-    std::vector<std::string> devices;
-    if (m_stereoMix) devices.emplace_back("@DEFAULT_MONITOR@");
-    // No name, so that the stream follows when the user changes the default source.
-    if (!m_stereoMix || !m_microphoneMuted) devices.emplace_back();
-    auto stream = std::make_unique<CPulseStream>(std::move(devices), sampleRate, std::move(receiver));
+    std::vector<CPulseInput::Device> devices;
+    if (m_stereoMix) devices.push_back(CPulseInput::Device::DefaultSinkMonitor);
+    if (!m_stereoMix || !m_microphoneMuted) devices.push_back(CPulseInput::Device::DefaultSource);
+    auto stream = std::make_unique<CPulseStream>(devices, sampleRate, std::move(receiver));
     return stream->Connect() ? std::move(stream) : nullptr;
 }
 

@@ -12,14 +12,15 @@ constexpr pa_usec_t kRetryMicroseconds = 250'000;
 
 }  // namespace
 
-CPulseStream::CPulseStream(std::vector<std::string> devices, int sampleRate, CSoundSystem::Receiver receiver)
+CPulseStream::CPulseStream(const std::vector<CPulseInput::Device>& devices, int sampleRate,
+                           CSoundSystem::Receiver receiver)
     : m_receiver(std::move(receiver)),
       // An input that lags this far has stopped, and the others go on without it.
       m_sum(devices.size(), sampleRate, static_cast<std::size_t>(sampleRate / 4)),
       m_loop(pa_threaded_mainloop_new()) {
     for (std::size_t i = 0; i < devices.size(); ++i) {
         m_inputs.push_back(std::make_unique<CPulseInput>(
-            std::move(devices[i]), sampleRate,
+            devices[i], sampleRate,
             CPulseInput::Events{.heard =
                                     [this, i](std::span<const std::int16_t> samples) {
                                         m_receiver(m_sum.Add(i, samples, pa_rtclock_now()));
@@ -57,10 +58,27 @@ bool CPulseStream::Lost() const {
 
 void CPulseStream::OnContextState() {
     const pa_context_state_t state = pa_context_get_state(m_context.get());
-    if (state == PA_CONTEXT_READY) return OpenInputs();
+    if (state == PA_CONTEXT_READY) {
+        // A change of the default sink is followed by the monitor that records what the computer plays.
+        pa_context_set_subscribe_callback(
+            m_context.get(),
+            [](pa_context*, pa_subscription_event_type_t event, std::uint32_t, void* self) {
+                static_cast<CPulseStream*>(self)->OnServerEvent(event);
+            },
+            this);
+        pa_operation* subscribing =
+            pa_context_subscribe(m_context.get(), PA_SUBSCRIPTION_MASK_SERVER, nullptr, nullptr);
+        if (subscribing) pa_operation_unref(subscribing);
+        return OpenInputs();
+    }
     if (PA_CONTEXT_IS_GOOD(state)) return;
     for (const auto& input : m_inputs) input->Close();
     RetryLater();
+}
+
+void CPulseStream::OnServerEvent(pa_subscription_event_type_t event) {
+    if ((event & PA_SUBSCRIPTION_EVENT_FACILITY_MASK) != PA_SUBSCRIPTION_EVENT_SERVER) return;
+    for (const auto& input : m_inputs) input->FollowDefaults(m_context.get());
 }
 
 void CPulseStream::OpenInputs() {

@@ -15,8 +15,8 @@
 /// goes away is asked for again until it comes back, and the time it was away is silence.
 class CPulseStream final : public CSoundStream {
 public:
-    /// An empty name is the default source.
-    CPulseStream(std::vector<std::string> devices, int sampleRate, CSoundSystem::Receiver receiver);
+    CPulseStream(const std::vector<CPulseInput::Device>& devices, int sampleRate,
+                 CSoundSystem::Receiver receiver);
     ~CPulseStream() override;
 
     [[nodiscard]] bool Connect();
@@ -24,6 +24,7 @@ public:
 
 private:
     void OnContextState();
+    void OnServerEvent(pa_subscription_event_type_t event);
     void OpenInputs();
     void RetryLater();
     /// Asks for the server or the devices again.

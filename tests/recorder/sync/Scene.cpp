@@ -19,7 +19,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kRate = 44'100;
 constexpr pa_sample_spec kFormat{.format = PA_SAMPLE_S16LE, .rate = kRate, .channels = 1};
-constexpr double kAmplitude = 0.3;
 /// Soft edges, so that a beep does not click across the other beeps' pitches.
 constexpr double kRampSeconds = 0.005;
 /// Silence before the beep in its stream. A stock sink that wakes from a long block for a new stream
@@ -29,8 +28,11 @@ constexpr double kLeadSeconds = 0.3;
 constexpr double kTailSeconds = 0.1;
 /// A beep whose sink does not play it by then is taken as lost.
 constexpr auto kLongestStart = 3s;
-/// How long a server that has come back may take to answer.
+/// How long a server that has come back may take to answer, at each flash.
 constexpr auto kLongestConnect = 300ms;
+/// How long the server may take at the start: PipeWire's PulseAudio service, on a busy machine, may take
+/// longer than a flash can wait to take a new client.
+constexpr auto kLongestFirstConnect = 3s;
 
 std::vector<std::int16_t> BeepSamples(int flash) {
     const auto count = static_cast<std::size_t>((kLeadSeconds + scene::kBeepSeconds + kTailSeconds) * kRate);
@@ -41,7 +43,7 @@ std::vector<std::int16_t> BeepSamples(int flash) {
         const double edge = std::min({1.0, t / kRampSeconds, (scene::kBeepSeconds - t) / kRampSeconds});
         const double envelope = (1 - std::cos(std::numbers::pi * edge)) / 2;
         const double value =
-            kAmplitude * envelope * std::sin(2 * std::numbers::pi * scene::BeepHertz(flash) * t);
+            scene::kBeepLevel * envelope * std::sin(2 * std::numbers::pi * scene::BeepHertz(flash) * t);
         samples[lead + i] = static_cast<std::int16_t>(std::lround(value * 32767));
     }
     return samples;
@@ -78,7 +80,7 @@ int scene::FlashOfGrey(double grey) {
 CFlashScene::CFlashScene(std::vector<std::string> sinks)
     : m_sinks(std::move(sinks)), m_loop(pa_threaded_mainloop_new()) {
     pa_threaded_mainloop_start(m_loop);
-    Connect();
+    Connect(kLongestFirstConnect);
 }
 
 CFlashScene::~CFlashScene() {
@@ -87,13 +89,17 @@ CFlashScene::~CFlashScene() {
     pa_threaded_mainloop_free(m_loop);
 }
 
-void CFlashScene::Connect() {
-    const auto limit = Clock::now() + kLongestConnect;
+void CFlashScene::Connect(Clock::duration patience) {
     {
         const CLock lock(m_loop);
         m_context = pa_context_new(pa_threaded_mainloop_get_api(m_loop), "Flash scene");
         pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr);
     }
+    Await(patience);
+}
+
+void CFlashScene::Await(Clock::duration patience) {
+    const auto limit = Clock::now() + patience;
     while (Clock::now() < limit) {
         {
             const CLock lock(m_loop);
@@ -102,6 +108,11 @@ void CFlashScene::Connect() {
         }
         std::this_thread::sleep_for(1ms);
     }
+}
+
+bool CFlashScene::Failed() {
+    const CLock lock(m_loop);
+    return !m_context || !PA_CONTEXT_IS_GOOD(pa_context_get_state(m_context));
 }
 
 bool CFlashScene::Connected() {
@@ -192,9 +203,12 @@ void CFlashScene::Play(CCanvas& canvas, const std::function<void(double)>& durin
         const double due = std::max<double>(flash, m_shown.empty() ? 0 : m_shown.back() + 1);
         waitFor([] { return false; },
                 origin + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(due)));
-        if (!Connected()) {
+        // One that is still on its way is waited for, not begun again.
+        if (Failed()) {
             Disconnect();
-            Connect();
+            Connect(kLongestConnect);
+        } else if (!Connected()) {
+            Await(kLongestConnect);
         }
         Beep& beep = *beeps.emplace_back(std::make_unique<Beep>(Beep{.samples = BeepSamples(flash)}));
         const bool started =

@@ -17,6 +17,8 @@ namespace scene {
 
 constexpr int kFlashes = 9;
 constexpr double kBeepSeconds = 0.2;
+/// As a share of full scale.
+constexpr double kBeepLevel = 0.3;
 /// Frequencies far from the test desktop's microphone tone, and from each other.
 constexpr double BeepHertz(int flash) {
     return 1500 + 100 * (flash - 1);
@@ -60,7 +62,10 @@ private:
     struct Beep;
 
     bool Connected();
-    void Connect();
+    bool Failed();
+    void Connect(std::chrono::steady_clock::duration patience);
+    /// Until the server has answered or the time is up.
+    void Await(std::chrono::steady_clock::duration patience);
     void Disconnect();
     /// Starts the beep's stream; false without a server.
     bool StartBeep(Beep& beep, const std::string& sink);

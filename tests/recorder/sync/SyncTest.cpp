@@ -39,9 +39,26 @@ enum class Source {
     ComputerSound,
     /// The microphone and what the computer plays at once, the flashes' beeps in turn from each.
     Both,
+    /// What the computer plays, as the user chooses other speakers in mid-lesson.
+    SinkChanges,
 };
 
-constexpr const char* kSourceNames[] = {"Microphone", "NullSinkMonitor", "ComputerSound", "Both"};
+constexpr const char* kSourceNames[] = {"Microphone", "NullSinkMonitor", "ComputerSound", "Both",
+                                        "SinkChanges"};
+
+/// The speakers chosen in mid-lesson; the beeps of the flashes from this one on play there.
+constexpr char kOtherSpeakers[] = "headphones";
+constexpr int kFirstFlashOnOtherSpeakers = 5;
+/// Seconds after the flash before it, whose beep has ended by then.
+constexpr double kSinkChangesAfter = 0.4;
+
+/// The test desktop's microphone hears a tone of its own, besides the beeps played into its room.
+constexpr double kMicrophoneHertz = 440;
+constexpr double kMicrophoneLevel = 0.5;
+/// How much louder than it was played a tone may come out of the coders: 1 dB. A server that mixes a
+/// stereo microphone's two sides into one at 0.707 each makes it 3 dB louder, and the tone and a beep
+/// together then clip.
+constexpr double kLouder = 1.12;
 
 /// Readies the source on this desktop; the sinks to play the lesson into.
 std::vector<std::string> Prepare(Source source) {
@@ -58,6 +75,15 @@ std::vector<std::string> Prepare(Source source) {
         EXPECT_EQ(Execute({"pactl", "set-default-sink", "played"}).exitCode, 0);
         if (source == Source::Both) return {"room", "played"};
         return {"played"};
+    case Source::SinkChanges: {
+        Prepare(Source::ComputerSound);
+        EXPECT_EQ(Execute({"pactl", "load-module", "module-null-sink", Text("sink_name=%s", kOtherSpeakers)})
+                      .exitCode,
+                  0);
+        std::vector<std::string> sinks(scene::kFlashes, kOtherSpeakers);
+        std::fill_n(sinks.begin(), kFirstFlashOnOtherSpeakers - 1, "played");
+        return sinks;
+    }
     }
     return {};
 }
@@ -166,6 +192,32 @@ std::vector<Case> Cases() {
         cases.push_back({.format = format, .server = Server::Restarts});
     }
     cases.push_back({.format = kAviOwnCodec, .server = Server::Leaves});
+    // What the computer plays follows the user's choice of speakers.
+    cases.push_back({.format = kAviOwnCodec, .source = Source::SinkChanges});
+    return cases;
+}
+
+/// The same lesson on PipeWire, through its PulseAudio service, with a stereo microphone. Each expects
+/// what the cases above expect, and in every format sound no louder than it was played.
+///
+/// There a monitor hears a sink's sound when the sink's player is told it was played; on PulseAudio about
+/// 0.04 s before. So the formats come out that much later against their pictures here, and the Windows
+/// Media formats, which are already the latest of them, by more than a tenth of a second: they are left
+/// out until their own lead is mended.
+std::vector<Case> PipeWireCases() {
+    std::vector<Case> cases;
+    // The microphone alone, which the server would mix down to mono louder than the device heard it.
+    for (const int format : kFormatsWithSound) {
+        if (format != kWmvVideo && format != kWmvScreen) cases.push_back({.format = format});
+    }
+    // What the computer plays, not the microphone that the server takes a name of ours for; alone, and with
+    // the microphone, which is then in the sound once, not twice. The H.264 formats come out latest of the
+    // rest, and with both sources on a busy machine by up to 0.15 s, so they take the monitor alone.
+    for (const int format : {kAviOwnCodec, kSwfOwnCodec})
+        cases.push_back({.format = format, .source = Source::Both});
+    for (const int format : {kAviOwnCodec, kMp4H264})
+        cases.push_back({.format = format, .source = Source::ComputerSound});
+    cases.push_back({.format = kAviOwnCodec, .source = Source::SinkChanges});
     return cases;
 }
 
@@ -205,9 +257,9 @@ TEST_P(Sync, KeepsEachBeepWithItsFlash) {
 
     CRecorderDriver orvex(c.format == kRaw ? kAviOwnCodec : c.format);
     orvex.Profile().WriteProfileInt("screen", "fps", c.fps);
-    if (c.source == Source::ComputerSound || c.source == Source::Both) {
+    if (c.source == Source::ComputerSound || c.source == Source::Both || c.source == Source::SinkChanges) {
         orvex.Profile().WriteProfileInt("mixer", "mix", 1);
-        orvex.Profile().WriteProfileInt("mixer", "mute", c.source == Source::ComputerSound);
+        orvex.Profile().WriteProfileInt("mixer", "mute", c.source != Source::Both);
     }
     if (c.quality != kDefaultQuality) orvex.Profile().WriteProfileInt("screen", "audio", c.quality);
     const CTempDir dir;
@@ -220,10 +272,17 @@ TEST_P(Sync, KeepsEachBeepWithItsFlash) {
 
     const Clock::time_point started = Clock::now();
     ASSERT_TRUE(orvex.Start());
-    bool frozen = false, thawed = false, paused = false, resumed = false;
+    bool frozen = false, thawed = false, paused = false, resumed = false, sinkChanged = false;
     std::optional<pid_t> serverGone;
     std::optional<CProcess> serverBack;
     const auto during = [&](double seconds) {
+        // Once the beep before has played out, well before the next.
+        if (c.source == Source::SinkChanges && !sinkChanged &&
+            std::ssize(scene.Shown()) == kFirstFlashOnOtherSpeakers - 1 &&
+            seconds > scene.Shown().back() + kSinkChangesAfter) {
+            EXPECT_EQ(Execute({"pactl", "set-default-sink", kOtherSpeakers}).exitCode, 0);
+            sinkChanged = true;
+        }
         if (c.server != Server::Stays && !serverGone && seconds >= kServerGoesAt) {
             serverGone = SoundServer();
             kill(*serverGone, SIGKILL);
@@ -322,6 +381,17 @@ TEST_P(Sync, KeepsEachBeepWithItsFlash) {
                 Text("beep %d is %+.3f s from its flash", match.flash, match.heard - match.shown));
     }
     if (!std::ranges::is_sorted(order)) faults.push_back("the flashes are out of order");
+    // Nothing louder than it was played, so nothing clipped that the source did not clip.
+    for (const Match& match : matches) {
+        const double level = TonePeak(timeline.sound, scene::BeepHertz(match.flash));
+        if (match.heard >= 0 && level > scene::kBeepLevel * kLouder)
+            faults.push_back(Text("beep %d is at %.2f of full scale", match.flash, level));
+    }
+    if (const double level = TonePeak(timeline.sound, kMicrophoneHertz); level > kMicrophoneLevel * kLouder)
+        faults.push_back(Text("the microphone's tone is at %.2f of full scale", level));
+    const auto clipped = std::ranges::count_if(
+        timeline.sound, [](std::int16_t sample) { return sample >= INT16_MAX || sample <= -INT16_MAX; });
+    if (clipped > 0) faults.push_back(Text("%d samples are clipped", static_cast<int>(clipped)));
     constexpr double kLengthSlack = 0.5;
     // A SWF's sound plays from the frames that hold it, so it comes out as long as they do; and a block of
     // sound that comes in before the next frame is due brings a frame of its own.
@@ -338,6 +408,7 @@ TEST_P(Sync, KeepsEachBeepWithItsFlash) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, Sync, testing::ValuesIn(Cases()), CaseName);
+INSTANTIATE_TEST_SUITE_P(PipeWire, Sync, testing::ValuesIn(PipeWireCases()), CaseName);
 
 // The premise of the cases above, as ffmpeg sees the screen and the microphone: each flash comes with
 // its beep. Both of its inputs stamp by the same clock.

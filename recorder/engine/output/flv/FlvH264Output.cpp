@@ -22,7 +22,10 @@ OpenResult CFlvH264Output::OpenCodecs(const OutputSetup& setup, Bytes& headers) 
 
 WriteResult CFlvH264Output::WriteFlvFrame(const FrameTick& tick, std::span<const Rect> dirty) {
     m_videoTag.clear();
-    if (!m_h264.EncodeFrame(tick.picture, dirty, FramesToTime(tick.framesWritten), m_videoTag)) return {};
+    // A picture that was not coded is not a frame written: the recording stops, as it does when a write
+    // fails, and what was written before stays whole.
+    if (!m_h264.EncodeFrame(tick.picture, dirty, FramesToTime(tick.framesWritten), m_videoTag))
+        return {WriteStatus::Failed};
     return WriteResult::Of(WriteVideoTag(m_videoTag));
 }
 

@@ -24,7 +24,10 @@ WriteResult CMp4Output::WriteMp4Frame(const FrameTick& tick) {
     const CCursorStamp cursor(*m_cursor, tick.picture);
     const std::uint32_t timeMs = FramesToMs(tick.framesWritten, m_nFps);
     m_tag.clear();
-    if (!m_h264.EncodeFrame(tick.picture, m_dirty.Update(tick, cursor.Box()), timeMs, m_tag)) return {};
+    // A picture that was not coded is not a frame written: the recording stops, as it does when a write
+    // fails, and what was written before stays whole.
+    if (!m_h264.EncodeFrame(tick.picture, m_dirty.Update(tick, cursor.Box()), timeMs, m_tag))
+        return {WriteStatus::Failed};
 
     const std::lock_guard lock(m_cs);
     if (!WriteHeldVideo(timeMs)) {
