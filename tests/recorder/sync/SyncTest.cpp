@@ -201,15 +201,15 @@ std::vector<Case> Cases() {
 /// what the cases above expect, and in every format sound no louder than it was played.
 ///
 /// There a monitor hears a sink's sound when the sink's player is told it was played; on PulseAudio about
-/// 0.04 s before. So the formats come out that much later against their pictures here, and the Windows
-/// Media formats, which are already the latest of them, by more than a tenth of a second: they are left
-/// out until their own lead is mended.
+/// 0.04 s before. So the formats come out that much later against their pictures here.
 std::vector<Case> PipeWireCases() {
     std::vector<Case> cases;
     // The microphone alone, which the server would mix down to mono louder than the device heard it.
-    for (const int format : kFormatsWithSound) {
-        if (format != kWmvVideo && format != kWmvScreen) cases.push_back({.format = format});
-    }
+    for (const int format : kFormatsWithSound) cases.push_back({.format = format});
+    // The server hands its pieces over in a pattern that a pause or a restart must not turn into a step.
+    for (const int format : {kFlvH264, kMp4H264, kSwfOwnCodec})
+        cases.push_back({.format = format, .pause = true});
+    cases.push_back({.format = kMp4H264, .server = Server::Restarts});
     // What the computer plays, not the microphone that the server takes a name of ours for; alone, and with
     // the microphone, which is then in the sound once, not twice. The H.264 formats come out latest of the
     // rest, and with both sources on a busy machine by up to 0.15 s, so they take the monitor alone.
