@@ -52,9 +52,13 @@ bool CLibavWriter::EndWriting() {
     return m_asf.Finish() && coded;
 }
 
+// The coder's first block decodes to the silence before the sound, and would come before the file's start.
+// Its sound is only the lead-in of the block after it, which a player brings without it a little faded.
 bool CLibavWriter::EncodeSound() {
     while (m_audio->HasFrame()) {
-        if (!Store(m_audio->Encode())) return false;
+        const std::optional<WmSample> sample = m_audio->Encode();
+        if (!sample) return false;
+        if (sample->time >= WmTime::zero()) m_asf.Add(*sample);
     }
     return true;
 }

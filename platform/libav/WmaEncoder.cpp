@@ -22,6 +22,10 @@ std::optional<WmStreamConfig> CWmaEncoder::Open(const WmStreamConfig& request) {
     if (!m_encoder.Open()) return std::nullopt;
     m_frame->nb_samples = codec->frame_size;
     if (av_frame_get_buffer(m_frame.get(), 0) < 0) return std::nullopt;
+    // Frames overlap by half: a frame's coded block decodes to the sound of the frame before it. The
+    // coder says so, or a frame's length is what it holds back.
+    m_delay = DurationOf((codec->initial_padding > 0 ? codec->initial_padding : codec->frame_size) *
+                         kBytesPerSample);
     m_streamNumber = request.number;
 
     format.byteRate = static_cast<int>(codec->bit_rate / 8);
@@ -49,7 +53,9 @@ std::optional<WmSample> CWmaEncoder::Encode() {
     CByteReader in(m_pcm);
     for (float& sample : std::span(reinterpret_cast<float*>(m_frame->data[0]), m_frame->nb_samples))
         sample = static_cast<std::int16_t>(in.U16Le()) / kFullScale;
-    const WmTime time = m_endTime - DurationOf(m_pcm.size());
+    // A player brings each block at the time of the sound that it decodes to, so the first comes before
+    // the sound begins.
+    const WmTime time = m_endTime - DurationOf(m_pcm.size()) - m_delay;
     m_pcm.erase(m_pcm.begin(), m_pcm.begin() + static_cast<std::ptrdiff_t>(FrameBytes()));
 
     const AVPacket* packet = m_encoder.Encode(*m_frame);

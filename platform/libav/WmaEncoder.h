@@ -17,6 +17,8 @@ public:
     void AppendTail();
 
     bool HasFrame() const { return m_pcm.size() >= FrameBytes(); }
+    /// The block's time is that of the sound it decodes to, which begins a frame before its input, so the
+    /// first block's is less than the sound's first.
     std::optional<WmSample> Encode();
 
 private:
@@ -26,6 +28,8 @@ private:
     CAvEncoder m_encoder;
     AvFrame m_frame{av_frame_alloc()};
     int m_streamNumber = 0;
+    /// How much later than its input a block's sound comes out of a decoder.
+    WmTime m_delay{};
     /// What has not been coded yet, and the time at its end.
     Bytes m_pcm;
     WmTime m_endTime{};

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "shared/Arithmetic.h"
+#include "shared/Rescale.h"
 
 namespace {
 
@@ -46,11 +46,12 @@ void CRecordingClock::Pause(std::uint32_t now) {
 // The clock goes on from where it stood. Starting from the last whole frame instead would leave the
 // sound a little further ahead after every pause. The sound heard last was heard that much later too, or
 // where sound sets the pace, it would find the paused time due at once.
-void CRecordingClock::Resume(std::uint32_t now) {
+std::uint32_t CRecordingClock::Resume(std::uint32_t now) {
     const std::lock_guard lock(m_cs);
     const std::uint32_t paused = now - m_pausedAt;
     m_dwClockBase += paused;
     m_lastHeardUntil += paused;
+    return paused;
 }
 
 std::optional<CRecordingClock::Due> CRecordingClock::FramesDue(std::uint32_t now) const {
@@ -68,19 +69,20 @@ std::optional<CRecordingClock::Due> CRecordingClock::FramesDue(std::uint32_t now
     }
     // A picture is shown from the frame whose time is nearest to the moment it was grabbed. Frames that
     // are due before it show the picture before.
-    due.frames = static_cast<int>(MulDiv(elapsed, m_nFps, 1000) + 1 - m_nFramesWritten);
+    due.frames = static_cast<int>(Rescale(elapsed, m_nFps, 1000, Rounding::Nearest) + 1 - m_nFramesWritten);
     return due.frames > 0 ? std::optional(due) : std::nullopt;
 }
 
 std::chrono::milliseconds CRecordingClock::UntilNextFrame(std::uint32_t now) const {
     const std::lock_guard lock(m_cs);
-    const std::int32_t period = 1000 / m_nFps;
+    const std::int64_t period = Rescale(1, 1000, m_nFps, Rounding::Down);
     std::int64_t untilMs = 0;
     if (PacedBySoundNow(Lead(now, m_dwClockBase))) {
         untilMs = PacedDueMs(m_nNextPacedFrame) - PacedMs(now);
     } else {
-        untilMs = Lead(
-            static_cast<std::uint32_t>(m_dwClockBase + std::int64_t{m_nFramesWritten} * 1000 / m_nFps), now);
+        untilMs = Lead(static_cast<std::uint32_t>(m_dwClockBase +
+                                                  Rescale(m_nFramesWritten, 1000, m_nFps, Rounding::Down)),
+                       now);
     }
     return std::chrono::milliseconds(std::clamp<std::int64_t>(untilMs, 0, period));
 }
@@ -98,11 +100,12 @@ bool CRecordingClock::PacedBySoundNow(std::int32_t elapsedMs) const {
 std::int64_t CRecordingClock::PacedDueMs(std::int64_t frame) const {
     const std::int64_t halfFrames = 2 * frame - 1;
     return halfFrames <= 0 ? std::numeric_limits<std::int64_t>::min()
-                           : (halfFrames * 1000 + 2 * m_nFps - 1) / (2 * m_nFps);
+                           : Rescale(halfFrames, 1000, 2 * m_nFps, Rounding::Up);
 }
 
 int CRecordingClock::PacedFrame(std::uint32_t now) const {
-    return static_cast<int>(MulDiv(std::max<std::int64_t>(PacedMs(now), 0), m_nFps, 1000));
+    return static_cast<int>(
+        Rescale(std::max<std::int64_t>(PacedMs(now), 0), m_nFps, 1000, Rounding::Nearest));
 }
 
 // The sound that is heard now: the last buffer came in a little after its end was heard. The coder's
@@ -115,6 +118,10 @@ std::int64_t CRecordingClock::PacedMs(std::uint32_t now) const {
 // whole. Its sound is taken from as much earlier, so that either may lead by half a frame at most.
 std::int32_t CRecordingClock::SoundOffsetMs() const {
     return m_codecDelayMs - HalfFrameMs();
+}
+
+std::int32_t CRecordingClock::HalfFrameMs() const {
+    return static_cast<std::int32_t>(Rescale(1, 1000, 2 * m_nFps, Rounding::Down));
 }
 
 void CRecordingClock::CountFrames(int frames) {
@@ -148,12 +155,13 @@ CRecordingClock::SoundSpan CRecordingClock::CountSound(std::size_t pcmBytes, std
     const std::lock_guard lock(m_cs);
     const std::uint32_t startMs = m_dwAudioMs;
     m_dwPcmBytes += static_cast<std::int64_t>(pcmBytes);
-    m_dwAudioMs = static_cast<std::uint32_t>(MulDiv(1000, m_dwPcmBytes, m_pcmByteRate));
+    m_dwAudioMs = static_cast<std::uint32_t>(Rescale(m_dwPcmBytes, 1000, m_pcmByteRate, Rounding::Nearest));
     // Where the picture's clock puts the moment at which this buffer's end was heard.
     const std::uint32_t soundAt = m_dwClockBase + SoundOffsetMs() + m_dwAudioMs;
     if (std::abs(Lead(heardUntil, soundAt)) > kLargestLeadMs) m_dwClockBase += heardUntil - soundAt;
     m_lastHeardUntil = heardUntil;
-    const std::int64_t middleMs = (std::int64_t{startMs} + m_dwAudioMs) / 2;
-    return {
-        .startMs = startMs, .endMs = m_dwAudioMs, .frame = static_cast<int>(middleMs * m_nFps / 1000 + 1)};
+    const std::int64_t middleMs = Rescale(std::int64_t{startMs} + m_dwAudioMs, 1, 2, Rounding::Down);
+    return {.startMs = startMs,
+            .endMs = m_dwAudioMs,
+            .frame = static_cast<int>(Rescale(middleMs, m_nFps, 1000, Rounding::Down) + 1)};
 }

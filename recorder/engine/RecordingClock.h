@@ -24,7 +24,8 @@ public:
     /// picture grabbed at the same moment.
     std::uint32_t SoundStartsAt() const;
     void Pause(std::uint32_t now);
-    void Resume(std::uint32_t now);
+    /// Returns how long the pause took, which the sound leaves out too.
+    std::uint32_t Resume(std::uint32_t now);
 
     /// Nothing when a tick has no work. Where sound sets the pace, a tick always has, if for no frame.
     std::optional<Due> FramesDue(std::uint32_t now) const;
@@ -57,7 +58,7 @@ private:
     int PacedFrame(std::uint32_t now) const;
     /// How long after the start a player brings the first sample of sound, less half a frame.
     std::int32_t SoundOffsetMs() const;
-    std::int32_t HalfFrameMs() const { return 1000 / m_nFps / 2; }
+    std::int32_t HalfFrameMs() const;
 
     mutable std::mutex m_cs;  // Guards every member.
     int m_nFps = 1;

@@ -1,6 +1,6 @@
 #include "recorder/engine/RecordingSession.h"
 
-#include "shared/Arithmetic.h"
+#include "shared/Rescale.h"
 
 namespace {
 
@@ -63,16 +63,17 @@ StartResult CRecordingSession::Start(const RecordingPlan& plan, std::unique_ptr<
     // sound's own clock, which leaves the delay out. The delay still sets where the sound begins against
     // the frames shown before it comes in, as in every other format.
     // Without sound the frames keep the system's time.
-    m_clock.Start(
-        Now(), plan.fps, plan.soundFormat.PcmByteRate(), plan.pacedBySound && plan.recordSound,
-        static_cast<std::uint32_t>(MulDiv(1000, CodingDelaySamples(), plan.soundFormat.sampleRate)));
+    m_clock.Start(Now(), plan.fps, plan.soundFormat.PcmByteRate(), plan.pacedBySound && plan.recordSound,
+                  static_cast<std::uint32_t>(
+                      Rescale(CodingDelaySamples(), 1000, plan.soundFormat.sampleRate, Rounding::Nearest)));
 
     // A lesson without sound is better than none, so a missing device is no failure.
     if (plan.recordSound) {
         m_waveIn.Open(m_requests.callOnWaveInData, plan.samplesPerBuffer, plan.soundFormat.sampleRate,
                       m_clock.SoundStartsAt(), plan.buffersPerSecond);
     }
-    const std::chrono::milliseconds period(std::max(1000 / plan.fps, kShortestPeriodMs));
+    const std::chrono::milliseconds period(
+        std::max<std::int64_t>(Rescale(1, 1000, plan.fps, Rounding::Down), kShortestPeriodMs));
     m_devices.ticker.Start(period, [this] { return OnTimer(); });
     return StartResult::Started;
 }
@@ -111,14 +112,14 @@ int CRecordingSession::CodingDelaySamples() const {
 void CRecordingSession::Pause() {
     if (m_nState != RecordingState::Recording) return;
     m_nState = RecordingState::Paused;
-    m_waveIn.SetPaused(true);
+    m_waveIn.Pause();
     m_clock.Pause(Now());
 }
 
 void CRecordingSession::Resume() {
     if (m_nState != RecordingState::Paused) return;
-    m_clock.Resume(Now());
-    m_waveIn.SetPaused(false);
+    // The pause is measured once, so that sound and picture leave out the same time.
+    m_waveIn.Resume(m_clock.Resume(Now()));
     m_nState = RecordingState::Recording;
 }
 

@@ -7,6 +7,7 @@
 #include "recorder/engine/capture/TileRect.h"
 #include "recorder/engine/sound/SoundFormat.h"
 #include "shared/FrameView.h"
+#include "shared/Rescale.h"
 
 class CCursorCapture;
 
@@ -30,7 +31,7 @@ struct OutputSetup {
 
 /// How long so many frames last, rounded down.
 constexpr std::uint32_t FramesToMs(std::uint32_t frames, int fps) {
-    return static_cast<std::uint32_t>(std::uint64_t{frames} * 1000 / fps);
+    return static_cast<std::uint32_t>(Rescale(frames, 1000, fps, Rounding::Down));
 }
 
 /// One grabbed picture and its place in the recording.

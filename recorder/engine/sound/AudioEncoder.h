@@ -16,8 +16,8 @@ public:
     void Finish(Bytes& out) {
         if (!m_aac) m_mp3.Finish(out);
     }
-    /// How many samples of silence a player hears before the first one coded. FAAC's AAC has none: it
-    /// holds its first frames back instead.
+    /// How many samples of silence a player hears before the first one coded. AAC's frames take the time
+    /// of the sound they decode to instead, as they are taken apart for the file.
     int DelaySamples() const { return m_aac ? 0 : m_mp3.DelaySamples(); }
 
 private:

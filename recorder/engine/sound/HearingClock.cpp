@@ -39,12 +39,20 @@ void CHearingClock::Add(std::span<const std::int16_t> piece, double arrivedAtMs,
         return;
     }
 
+    const double steadyMs = SteadyOriginMs(arrivedAtMs, originMs);
     if (originMs < m_originMs) {
         m_originMs = originMs;
     } else {
-        m_originMs += std::min(originMs - m_originMs, kLeak * Ms(std::ssize(piece)));
+        m_originMs += std::clamp(steadyMs - m_originMs, 0.0, kLeak * Ms(std::ssize(piece)));
     }
     if (keep) Place(piece, first, sink);
+}
+
+double CHearingClock::SteadyOriginMs(double arrivedAtMs, double originMs) {
+    while (!m_claims.empty() && arrivedAtMs - m_claims.front().arrivedAtMs > kSteadyMs) m_claims.pop_front();
+    m_claims.push_back({arrivedAtMs, originMs});
+    const double earliest = std::ranges::min(m_claims, {}, &Claim::originMs).originMs;
+    return std::max(earliest, originMs - kJitterMs);
 }
 
 void CHearingClock::Release(const Sink& sink) {

@@ -35,6 +35,12 @@ public:
     // How fast the origin may follow a device that runs slow, as a share of the time that passes: far
     // more than any sound card's error. A gap comes as a jump, and is told apart from this by its size.
     static constexpr double kLeak = 0.5;
+    // A server may hand its pieces over in a pattern that makes them look late by turns, as PipeWire's
+    // graph does with seven of 43 ms and one of 21 ms for 40 ms pieces. The origin rises no further than
+    // the earliest that the pieces of the last kSteadyMs say, unless that would leave it further than
+    // kJitterMs behind the latest: then it follows a device that is really slow.
+    static constexpr double kSteadyMs = 500;
+    static constexpr double kJitterMs = 20;
 
     /// The time line's first sample is the one heard at `firstAtMs`; times are milliseconds on any clock
     /// that the caller keeps to.
@@ -74,6 +80,15 @@ private:
     bool m_waiting = true;
     /// When the sound of the time line's next sample was heard.
     double m_nextMs = 0;
+
+    struct Claim {
+        double arrivedAtMs = 0;
+        double originMs = 0;
+    };
+    /// What the pieces of the last kSteadyMs say of the origin.
+    std::deque<Claim> m_claims;
+    /// Where the origin would rise to by the piece that says `originMs`.
+    double SteadyOriginMs(double arrivedAtMs, double originMs);
 
     std::deque<Piece> m_held;
     double m_heldSinceMs = 0;

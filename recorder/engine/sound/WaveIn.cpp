@@ -3,6 +3,8 @@
 #include <cmath>
 #include <utility>
 
+#include "shared/Rescale.h"
+
 bool CWaveIn::Open(std::function<void()> announce, int samplesPerBuffer, int sampleRate,
                    std::uint32_t firstAt, int buffersPerSecond) {
     if (m_stream) return false;
@@ -24,15 +26,15 @@ bool CWaveIn::Open(std::function<void()> announce, int samplesPerBuffer, int sam
     return m_stream != nullptr;
 }
 
-void CWaveIn::SetPaused(bool paused) {
+void CWaveIn::Pause() {
     const std::lock_guard lock(m_mutex);
-    if (paused == m_paused) return;
-    m_paused = paused;
-    const std::uint32_t now = m_clock.GetTickCount();
-    if (paused)
-        m_pausedAt = now;
-    else
-        m_hearing.LeaveOut(static_cast<double>(now - m_pausedAt));
+    m_paused = true;
+}
+
+void CWaveIn::Resume(std::uint32_t pausedMs) {
+    const std::lock_guard lock(m_mutex);
+    if (!std::exchange(m_paused, false)) return;
+    m_hearing.LeaveOut(static_cast<double>(pausedMs));
 }
 
 void CWaveIn::Drain(std::uint32_t until, bool wait) {
@@ -108,6 +110,8 @@ void CWaveIn::AddBuffer() {
 
 std::size_t CWaveIn::NextBufferLength() const {
     if (m_buffersPerSecond == 0) return m_samplesPerBuffer;
-    const auto end = [this](std::int64_t buffers) { return buffers * m_sampleRate / m_buffersPerSecond; };
+    const auto end = [this](std::int64_t buffers) {
+        return Rescale(buffers, m_sampleRate, m_buffersPerSecond, Rounding::Down);
+    };
     return static_cast<std::size_t>(end(m_buffersPassed + 1) - end(m_buffersPassed));
 }

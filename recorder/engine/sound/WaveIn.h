@@ -48,7 +48,10 @@ public:
 
     /// Sound is dropped from this sample on, not by whole buffers, so that pauses add up to no drift
     /// and nothing said during one is kept.
-    void SetPaused(bool paused);
+    void Pause();
+    /// After a pause of that length, as the recording clock measured it: the sound's time line leaves out
+    /// the same time as the picture's.
+    void Resume(std::uint32_t pausedMs);
 
     std::optional<Buffer> TakeBuffer();
     void ReturnBuffer(Buffer buffer);
@@ -76,7 +79,6 @@ private:
     /// When the time line's first sample was heard; the hearing clock counts from here.
     std::uint32_t m_firstAt = 0;
     bool m_paused = false;
-    std::uint32_t m_pausedAt = 0;
     CHearingClock m_hearing;
     const CHearingClock::Sink m_append = [this](const std::int16_t* run, std::size_t count, double heardAt) {
         Append(run, count, heardAt);

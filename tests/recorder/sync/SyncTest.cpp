@@ -200,15 +200,16 @@ std::vector<Case> Cases() {
 /// The same lesson on PipeWire, through its PulseAudio service, with a stereo microphone. Each expects
 /// what the cases above expect, and in every format sound no louder than it was played.
 ///
-/// There a monitor's sound is placed when the sink's player is told it was played; on PulseAudio about
-/// 0.04 s before. So every format comes out that much later against its picture here, and the H.264 and
-/// Windows Media formats, already the latest of them, reach a tenth of a second on a busy machine: they
-/// are left out until their own lead is mended.
+/// There a monitor hears a sink's sound when the sink's player is told it was played; on PulseAudio about
+/// 0.04 s before. So the formats come out that much later against their pictures here.
 std::vector<Case> PipeWireCases() {
-    constexpr int kFormatsWithRoom[] = {kAviOwnCodec, kSwfOwnCodec, kSwfPictures, kFlvScreenVideo, kRaw};
     std::vector<Case> cases;
     // The microphone alone, which the server would mix down to mono louder than the device heard it.
-    for (const int format : kFormatsWithRoom) cases.push_back({.format = format});
+    for (const int format : kFormatsWithSound) cases.push_back({.format = format});
+    // The server hands its pieces over in a pattern that a pause or a restart must not turn into a step.
+    for (const int format : {kFlvH264, kMp4H264, kSwfOwnCodec})
+        cases.push_back({.format = format, .pause = true});
+    cases.push_back({.format = kMp4H264, .server = Server::Restarts});
     // What the computer plays, not the microphone that the server takes a name of ours for; alone, and with
     // the microphone, which is then in the sound once, not twice; and on other speakers in mid-lesson.
     for (const int format : {kAviOwnCodec, kSwfOwnCodec}) {

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "recorder/engine/output/mp4/Mp4Box.h"
-#include "shared/Arithmetic.h"
+#include "shared/Rescale.h"
 
 namespace {
 
@@ -110,7 +110,8 @@ void write_audio_stsd_box(const video_audio_info_t& info, CByteWriter& out) {
 /// Spreads the total time evenly over the frames; each run of equal durations is one entry.
 void write_audio_stts_box(std::int64_t totalMs, std::int64_t frames, CByteWriter& out) {
     const auto duration = [&](std::int64_t frame) {
-        return MulDiv(frame + 1, totalMs, frames) - MulDiv(frame, totalMs, frames);
+        return Rescale(frame + 1, totalMs, frames, Rounding::Nearest) -
+               Rescale(frame, totalMs, frames, Rounding::Nearest);
     };
     const CMp4Box stts(out, "stts", kNoFlags);
     const std::size_t countAt = out.Size();
