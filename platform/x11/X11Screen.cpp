@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "platform/x11/DamageWatch.h"
+#include "platform/x11/PrimaryMonitor.h"
 #include "platform/x11/SharedImage.h"
 #include "platform/x11/X11Backend.h"
 
@@ -31,6 +32,12 @@ public:
     Rect Bounds() override {
         ReadEvents();
         return m_bounds;
+    }
+
+    // Asked afresh, as a projector may have been plugged in since the last time.
+    Rect FullScreen() override {
+        const Rect screen = Bounds();
+        return m_display.IsBroken() ? screen : PrimaryMonitor(Server(), screen);
     }
 
     int Depth() override { return DefaultDepth(Server(), DefaultScreen(Server())) <= 16 ? 16 : 32; }
