@@ -30,6 +30,10 @@ struct PortalOptions {
 class CPortalScreen : public CScreen {
 public:
     virtual CCursorSource& Cursor() = 0;
+    /// The whole screen as it is now, for a window that shows it still, since the X server shows only
+    /// black: from the running cast, or from one opened for it. Empty when the desktop gives none. While a
+    /// recording runs any thread may ask; else only the one that records.
+    virtual FrameView Still(Bytes& storage) = 0;
 };
 
 std::unique_ptr<CPortalScreen> OpenPortalScreen(PortalOptions options);

@@ -27,6 +27,15 @@ public:
         return m_lastBounds;
     }
 
+    // A cast opened only for this is asked to send as seldom as any, and ends at once.
+    FrameView Still(Bytes& storage) override {
+        if (m_stream) return m_frame.CopyPicture(storage);
+        if (!OpenCast(kMeasuringFps)) return {};
+        const FrameView still = m_frame.CopyPicture(storage);
+        EndCast();
+        return still;
+    }
+
     int Depth() override { return 32; }
     ScreenLoss Loss() override { return m_loss; }
 

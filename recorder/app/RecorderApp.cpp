@@ -15,6 +15,7 @@
 #include "recorder/app/RecorderPrompts.h"
 #include "recorder/app/SingleInstance.h"
 #include "recorder/app/SuddenExit.h"
+#include "recorder/app/controls/ScreenOverlay.h"
 #include "recorder/engine/CaptureThread.h"
 #include "shared/widgets/StandardTexts.h"
 
@@ -40,6 +41,8 @@ struct ScreenSource {
     std::unique_ptr<CScreen> screen;
     std::unique_ptr<CCursorSource> cursor;
     CCursorSource* cursorOfScreen = nullptr;
+    /// Pictures for the pen and the region's picker, where the X server has none.
+    CScreenOverlay::StillSource stills;
 
     CCursorSource* Cursor() const { return cursor ? cursor.get() : cursorOfScreen; }
 };
@@ -53,7 +56,12 @@ ScreenSource OpenScreen(CProfile& profile) {
                  (void)profile.WriteProfileString(kTokenSection, kTokenKey, token);
              }});
     CCursorSource& cursor = screen->Cursor();
-    return {.screen = std::move(screen), .cursorOfScreen = &cursor};
+    CScreenOverlay::StillSource stills = [&portal = *screen] {
+        Bytes storage;
+        const FrameView still = portal.Still(storage);
+        return QImage(still.top, still.width, still.height, still.stride, QImage::Format_RGB32).copy();
+    };
+    return {.screen = std::move(screen), .cursorOfScreen = &cursor, .stills = std::move(stills)};
 }
 
 }  // namespace
@@ -81,6 +89,7 @@ int CRecorderApp::InitInstance() {
         QMessageBox::critical(nullptr, applicationName(), kNeedsDesktopText);
         return EXIT_FAILURE;
     }
+    if (source.stills) CScreenOverlay::TakeStillsFrom(source.stills);
     CScreen& screen = *source.screen;
     CCursorSource& cursor = *source.Cursor();
     const CSystemClock clock;
