@@ -117,6 +117,12 @@ bool IsXwayland() {
     return display && IsXwaylandServer(display.get());
 }
 
+bool IsWaylandSession() {
+    const char* display = std::getenv("WAYLAND_DISPLAY");
+    const char* session = std::getenv("XDG_SESSION_TYPE");
+    return (display && *display) || (session && std::string_view(session) == "wayland") || IsXwayland();
+}
+
 std::unique_ptr<CScreen> OpenX11Screen() {
     Connection display = OpenConnection();
     if (!display || IsUnderWayland(display.get())) return nullptr;

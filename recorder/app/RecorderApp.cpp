@@ -3,7 +3,6 @@
 #include <QMessageBox>
 
 #include <cstdlib>
-#include <string_view>
 
 #include "platform/portal/PortalBackend.h"
 #include "platform/posix/DiskFileSystem.h"
@@ -24,17 +23,6 @@ namespace {
 /// Where the desktop's permission to share the same screen again is kept.
 constexpr char kTokenSection[] = "screen";
 constexpr char kTokenKey[] = "token";
-
-bool IsSet(const char* name) {
-    const char* value = std::getenv(name);
-    return value && *value;
-}
-
-/// Under Wayland the X server shows only our own windows, so the screen has to come from the compositor.
-bool IsWaylandSession() {
-    const char* session = std::getenv("XDG_SESSION_TYPE");
-    return IsSet("WAYLAND_DISPLAY") || (session && std::string_view(session) == "wayland") || IsXwayland();
-}
 
 /// The screen and its cursor, from the compositor or from the X server.
 struct ScreenSource {
