@@ -31,6 +31,8 @@ struct ScreenSource {
     CCursorSource* cursorOfScreen = nullptr;
     /// Pictures for the pen and the region's picker, where the X server has none.
     CScreenOverlay::StillSource stills;
+    /// Pointing at a window becomes the desktop's chooser of windows.
+    DesktopWindowChooser windowChooser;
 
     CCursorSource* Cursor() const { return cursor ? cursor.get() : cursorOfScreen; }
 };
@@ -49,7 +51,13 @@ ScreenSource OpenScreen(CProfile& profile) {
         const FrameView still = portal.Still(storage);
         return QImage(still.top, still.width, still.height, still.stride, QImage::Format_RGB32).copy();
     };
-    return {.screen = std::move(screen), .cursorOfScreen = &cursor, .stills = std::move(stills)};
+    DesktopWindowChooser windowChooser{
+        .choose = [&portal = *screen] { return portal.UseSource(PortalSource::Window); },
+        .forget = [&portal = *screen] { (void)portal.UseSource(PortalSource::Monitor); }};
+    return {.screen = std::move(screen),
+            .cursorOfScreen = &cursor,
+            .stills = std::move(stills),
+            .windowChooser = std::move(windowChooser)};
 }
 
 }  // namespace
@@ -90,7 +98,8 @@ int CRecorderApp::InitInstance() {
                          .hotKeys = *hotKeys,
                          .windows = *windows,
                          .desktop = desktop,
-                         .profile = profile});
+                         .profile = profile,
+                         .windowChooser = source.windowChooser});
     instance.OnSecondStart([&] { dialog.BringForward(); });
     ExitEventLoopOnSignals();
     const CLastWill keepTheLesson([&] { dialog.CloseRecording(); });

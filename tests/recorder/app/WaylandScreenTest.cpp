@@ -4,8 +4,13 @@
 
 #include <gmock/gmock.h>
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
 #include <thread>
 
+#include "platform/x11/Connection.h"
+#include "tests/support/Files.h"
 #include "tests/support/Kzs2Player.h"
 #include "tests/support/recording/Canvas.h"
 #include "tests/support/recording/Lesson.h"
@@ -103,6 +108,61 @@ TEST_F(WaylandOrvex, ThePensFrozenPictureIsTheScreensDuringARecording) {
     KeepScreenshot("wayland-pen");
     PressKey("F11");
     ASSERT_TRUE(m_orvex.Stop());
+}
+
+/// An ordinary window of Xwayland, which the window manager frames and may give the focus, in one colour.
+class CLessonWindow {
+public:
+    static constexpr char kTitle[] = "lesson window";
+    static constexpr Area kArea{700, 200, 480, 320};
+
+    explicit CLessonWindow(std::uint32_t colour) {
+        Display* display = m_connection.get();
+        XSetWindowAttributes attributes{};
+        attributes.background_pixel = colour;
+        m_window =
+            XCreateWindow(display, DefaultRootWindow(display), kArea.x, kArea.y, kArea.width, kArea.height, 0,
+                          CopyFromParent, InputOutput, CopyFromParent, CWBackPixel, &attributes);
+        XStoreName(display, m_window, kTitle);
+        XSizeHints hints{};
+        hints.flags = PPosition | PSize;
+        XSetWMNormalHints(display, m_window, &hints);
+        XMapRaised(display, m_window);
+        XSync(display, False);
+    }
+
+private:
+    Connection m_connection = OpenConnection();
+    Window m_window = 0;
+};
+
+TEST_F(WaylandOrvex, AWindowChosenInTheDesktopsChooserIsRecordedWhole) {
+    const CLessonWindow lesson(kMarkYellow);
+    ASSERT_TRUE(WaitForWindow(CLessonWindow::kTitle));
+    WriteFile(std::filesystem::path(std::getenv("HOME")) / "chooser",
+              AsBytes(std::string("window ") + CLessonWindow::kTitle));
+    ASSERT_TRUE(m_orvex.Launch());
+    OpenSettings();
+    // From the first control to the button that picks a window, which brings the desktop's chooser.
+    for (int i = 0; i < 12; ++i) PressKey("Tab");
+    PressKey("space");
+    std::this_thread::sleep_for(500ms);
+    EXPECT_FALSE(FindWindow(kPickerTitle)) << "The X server's windows are no choice";
+    ASSERT_TRUE(AnswerBox(kSettingsTitle));
+
+    ASSERT_TRUE(m_orvex.Start());
+    std::this_thread::sleep_for(1500ms);
+    ASSERT_TRUE(m_orvex.Stop());
+    const Picture recorded = DecodeKzs2Picture(m_orvex.Recordings().back());
+    SCOPED_TRACE(std::string(AsText(ReadFile(std::filesystem::path(std::getenv("HOME")) / "chooser.log"))));
+    // The window, perhaps with the frame that the window manager gives it, and nothing around it.
+    EXPECT_GE(recorded.width, CLessonWindow::kArea.width);
+    EXPECT_GE(recorded.height, CLessonWindow::kArea.height);
+    EXPECT_LE(recorded.width, CLessonWindow::kArea.width + 64);
+    EXPECT_LE(recorded.height, CLessonWindow::kArea.height + 64);
+    EXPECT_GT(recorded.Count(kMarkYellow, kTolerance),
+              CLessonWindow::kArea.width * CLessonWindow::kArea.height * 9 / 10);
+    EXPECT_EQ(recorded.Count(kBackground, kTolerance), 0);
 }
 
 }  // namespace
