@@ -128,6 +128,27 @@ TEST(PortalFrame, OnlyTheDamageIsTakenAndNothingWhenNothingCame) {
     EXPECT_EQ(taken.picture.Rgb(0, 0), kRed) << "copied beyond the damage";
 }
 
+// A compositor without damage metadata sends whole pictures, also where little or nothing changed.
+TEST(PortalFrame, WithoutDamageOnlyWhatDiffersIsTaken) {
+    CStreamFrame frame;
+    Buffer buffer(200, 100, PixelOrder::Xbgr, kRed);
+    frame.Lay(buffer.picture, {});
+    Taken taken;
+    taken.From(frame);
+
+    frame.Lay(buffer.picture, {});
+    taken.From(frame);
+    EXPECT_FALSE(taken.any) << "the same picture again";
+
+    buffer.Paint(70, 40, kGreen);
+    buffer.Paint(199, 99, kGreen);
+    frame.Lay(buffer.picture, {});
+    taken.From(frame);
+    EXPECT_EQ(taken.boxes, (std::vector<Rect>{{64, 0, 128, 64}, {192, 64, 200, 100}}));
+    EXPECT_EQ(taken.picture.Rgb(70, 40), kGreen);
+    EXPECT_EQ(taken.picture.Rgb(199, 99), kGreen);
+}
+
 TEST(PortalFrame, ManyBoxesBecomeOneAndANewSizeIsAllNew) {
     CStreamFrame frame;
     Buffer buffer(64, 64, PixelOrder::Rgbx, kRed);
