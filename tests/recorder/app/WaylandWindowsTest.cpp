@@ -35,9 +35,12 @@ bool Mostly(const Picture& picture, std::uint32_t colour) {
     return picture.Count(colour, kTolerance) > picture.width * picture.height * 9 / 10;
 }
 
-class WaylandOrvex : public testing::Test {
+/// At scale 2 too, where the compositor draws its own programs twice as large but leaves X11's as they are.
+class WaylandOrvex : public testing::TestWithParam<int> {
 protected:
     WaylandOrvex() {
+        EXPECT_EQ(Execute({SOURCE_DIR "/tests/support/wayland/scale", std::to_string(GetParam())}).exitCode,
+                  0);
         Picture picture = Picture::Filled(m_canvas.Screen().width, m_canvas.Screen().height, kBackground);
         picture.Fill(kRedMark, kMarkRed);
         picture.Fill(kYellowMark, kMarkYellow);
@@ -61,7 +64,7 @@ protected:
     CRecorderDriver m_orvex;
 };
 
-TEST_F(WaylandOrvex, TheRegionIsDraggedOverTheScreensPictureAndRecordedAsThatPart) {
+TEST_P(WaylandOrvex, TheRegionIsDraggedOverTheScreensPictureAndRecordedAsThatPart) {
     ASSERT_TRUE(m_orvex.Launch());
     OpenSettings();
     // From the first control to the button that picks a region.
@@ -96,7 +99,7 @@ TEST_F(WaylandOrvex, TheRegionIsDraggedOverTheScreensPictureAndRecordedAsThatPar
     EXPECT_EQ(recorded.Count(0x00FF00, 100), 0);
 }
 
-TEST_F(WaylandOrvex, ThePensFrozenPictureIsTheScreensDuringARecording) {
+TEST_P(WaylandOrvex, ThePensFrozenPictureIsTheScreensDuringARecording) {
     ASSERT_TRUE(m_orvex.Launch());
     ASSERT_TRUE(m_orvex.Start());
     PressKey("F11");
@@ -136,7 +139,7 @@ private:
     Window m_window = 0;
 };
 
-TEST_F(WaylandOrvex, AWindowChosenInTheDesktopsChooserIsRecordedWhole) {
+TEST_P(WaylandOrvex, AWindowChosenInTheDesktopsChooserIsRecordedWhole) {
     const CLessonWindow lesson(kMarkYellow);
     ASSERT_TRUE(WaitForWindow(CLessonWindow::kTitle));
     WriteFile(std::filesystem::path(std::getenv("HOME")) / "chooser",
@@ -164,5 +167,10 @@ TEST_F(WaylandOrvex, AWindowChosenInTheDesktopsChooserIsRecordedWhole) {
               CLessonWindow::kArea.width * CLessonWindow::kArea.height * 9 / 10);
     EXPECT_EQ(recorded.Count(kBackground, kTolerance), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Scale, WaylandOrvex, testing::Values(1, 2),
+                         [](const testing::TestParamInfo<int>& scale) {
+                             return "x" + std::to_string(scale.param);
+                         });
 
 }  // namespace
