@@ -123,14 +123,21 @@ TEST_P(LargeScreen, IsRecordedWholeAndShrunkWithItsCursor) {
     const Picture inCorner = picture.Crop(shrunk(corner, 4));
     EXPECT_GT(inCorner.Count(kCornerColour, kTolerance), inCorner.width * inCorner.height * 9 / 10)
         << "No window in the screen's far corner";
-    // Down to the screen's last row and column, which the corner reaches.
+    // Down to the screen's last row and column, which the corner reaches; for AVI also as GStreamer
+    // shows it through our decoder filter, whose first picture has the window already.
     const Area shrunkCorner = shrunk(corner, 0);
-    for (const Area& edge : {Area{shrunkCorner.x + 4, height - 2, shrunkCorner.width - 8, 2},
-                             Area{width - 2, shrunkCorner.y + 4, 2, shrunkCorner.height - 8}}) {
-        const Picture last = picture.Crop(edge);
-        EXPECT_GT(last.Count(kCornerColour, kTolerance), last.width * last.height * 9 / 10)
-            << "The picture's last rows or columns do not show the screen's";
-    }
+    const auto expectLastRows = [&](const Picture& shown) {
+        ASSERT_EQ(std::pair(shown.width, shown.height), std::pair(width, height));
+        for (const Area& edge : {Area{shrunkCorner.x + 4, height - 2, shrunkCorner.width - 8, 2},
+                                 Area{width - 2, shrunkCorner.y + 4, 2, shrunkCorner.height - 8}}) {
+            const Picture last = shown.Crop(edge);
+            EXPECT_GT(last.Count(kCornerColour, kTolerance), last.width * last.height * 9 / 10)
+                << "The picture's last rows or columns do not show the screen's";
+        }
+    };
+    expectLastRows(picture);
+    if (GetParam().formatIndex == kAviOwnCodec)
+        expectLastRows(DecodeKzs2InGStreamer(orvex.Recordings().back()));
     EXPECT_LT(picture.Crop({0, 0, width / 2, height / 2}).Count(kWindowColour, kTolerance), 10);
 
     // The arrow's tip is where the pointer was, and its outline dark.
