@@ -108,4 +108,18 @@ TEST(WaylandScreen, SharingThatEndsInTheLessonStopsItAndKeepsWhatWasRecorded) {
     EXPECT_EQ(DecodeErrors(file), "");
 }
 
+// As when the compositor crashes. Xwayland, which shows Orvex's windows, ends with it, so no box can say it:
+// the lesson is closed as when an X server dies.
+TEST(WaylandScreen, ACompositorThatEndsInTheLessonTakesOrvexWithItAndLeavesTheFileWhole) {
+    CRecorderDriver orvex(kMp4H264);
+    ASSERT_TRUE(orvex.Launch());
+    ASSERT_TRUE(orvex.Start());
+    std::this_thread::sleep_for(kLesson);
+    ASSERT_EQ(kill(PidIn("compositor.pid"), SIGKILL), 0);
+    ASSERT_TRUE(orvex.Process().Wait()) << "Orvex outlives its compositor";
+    const fs::path file = orvex.Recordings().at(0);
+    EXPECT_GE(DurationSeconds(file), 1);
+    EXPECT_EQ(DecodeErrors(file), "");
+}
+
 }  // namespace
