@@ -23,7 +23,10 @@ class CScreen {
 public:
     virtual ~CScreen() = default;
 
+    /// All of the screen, across every monitor: a region may lie anywhere in it.
     virtual Rect Bounds() = 0;
+    /// What a recording of the full screen takes: the primary monitor.
+    virtual Rect FullScreen() { return Bounds(); }
     /// 16, 24 or 32, as in FrameView.
     virtual int Depth() = 0;
 

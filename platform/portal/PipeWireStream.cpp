@@ -45,6 +45,19 @@ ByteView MetaBytes(const spa_meta* meta) {
     return meta ? ByteView(static_cast<const std::uint8_t*>(meta->data), meta->size) : ByteView();
 }
 
+/// The part of the buffer that holds the picture. A window's cast sends buffers as large as the monitor,
+/// with the window in a part of them, so that the window can grow without a new format.
+Rect CropOf(const spa_buffer& buffer, const Rect& whole) {
+    const ByteView block = MetaBytes(spa_buffer_find_meta(&buffer, SPA_META_VideoCrop));
+    if (block.size() < sizeof(spa_meta_region)) return whole;
+    spa_meta_region crop{};
+    std::memcpy(&crop, block.data(), sizeof(crop));
+    const Rect part =
+        Rect{0, 0, static_cast<int>(crop.region.size.width), static_cast<int>(crop.region.size.height)}.Moved(
+            crop.region.position.x, crop.region.position.y);
+    return part.IsEmpty() || part.Intersected(whole) != part ? whole : part;
+}
+
 }  // namespace
 
 struct CPipeWireStream::Parts {
@@ -184,6 +197,9 @@ void CPipeWireStream::Parts::OnFormat(const spa_pod* format) {
                                      sizeof(spa_meta_region) * kMostDamage))),
         static_cast<const spa_pod*>(spa_pod_builder_add_object(
             &builder, SPA_TYPE_OBJECT_ParamMeta, SPA_PARAM_Meta, SPA_PARAM_META_type,
+            SPA_POD_Id(SPA_META_VideoCrop), SPA_PARAM_META_size, SPA_POD_Int(sizeof(spa_meta_region)))),
+        static_cast<const spa_pod*>(spa_pod_builder_add_object(
+            &builder, SPA_TYPE_OBJECT_ParamMeta, SPA_PARAM_Meta, SPA_PARAM_META_type,
             SPA_POD_Id(SPA_META_Cursor), SPA_PARAM_META_size,
             SPA_POD_CHOICE_RANGE_Int(CursorMetaSize(64), CursorMetaSize(1), CursorMetaSize(kLargestCursor)))),
     };
@@ -197,14 +213,18 @@ void CPipeWireStream::Parts::OnBuffer(const spa_buffer& buffer) {
     // A buffer that moves only the cursor has no picture.
     if (!data.data || !data.chunk || data.chunk->size == 0 || (data.chunk->flags & SPA_CHUNK_FLAG_CORRUPTED))
         return;
-    const StreamPicture picture{
-        .bytes = ByteView(static_cast<const std::uint8_t*>(data.data), data.maxsize),
-        .offset = data.chunk->offset,
-        .stride = data.chunk->stride != 0 ? data.chunk->stride : static_cast<std::ptrdiff_t>(width) * 4,
-        .width = width,
-        .height = height,
-        .order = order};
+    const std::ptrdiff_t stride =
+        data.chunk->stride != 0 ? data.chunk->stride : static_cast<std::ptrdiff_t>(width) * 4;
+    const Rect crop = CropOf(buffer, {0, 0, width, height});
+    const StreamPicture picture{.bytes = ByteView(static_cast<const std::uint8_t*>(data.data), data.maxsize),
+                                .offset = data.chunk->offset + static_cast<std::size_t>(crop.top * stride) +
+                                          static_cast<std::size_t>(crop.left) * 4,
+                                .stride = stride,
+                                .width = crop.Width(),
+                                .height = crop.Height(),
+                                .order = order};
     TakeDamage(buffer);
+    for (Rect& box : damage) box = box.Moved(-crop.left, -crop.top);
     frame.Lay(picture, damage);
 }
 

@@ -31,6 +31,14 @@ struct PortalOptions {
 class CPortalScreen : public CScreen {
 public:
     virtual CCursorSource& Cursor() = 0;
+    /// The whole screen as it is now, for a window that shows it still, since the X server shows only
+    /// black: from the running cast, or from one opened for it. Empty when the desktop gives none. While a
+    /// recording runs any thread may ask; else only the one that records.
+    virtual FrameView Still(Bytes& storage) = 0;
+    /// What the next casts show. A window is asked of the desktop's chooser at once, and kept until the
+    /// monitor is asked for again; false, with the monitor kept, when none was given. The thread that
+    /// records asks, while no recording runs.
+    [[nodiscard]] virtual bool UseSource(PortalSource source) = 0;
 };
 
 std::unique_ptr<CPortalScreen> OpenPortalScreen(PortalOptions options);

@@ -27,6 +27,29 @@ public:
         return m_lastBounds;
     }
 
+    // A cast opened only for this is asked to send as seldom as any, and ends at once.
+    FrameView Still(Bytes& storage) override {
+        if (m_stream) return m_frame.CopyPicture(storage);
+        if (!OpenCast(kMeasuringFps)) return {};
+        const FrameView still = m_frame.CopyPicture(storage);
+        EndCast();
+        return still;
+    }
+
+    bool UseSource(PortalSource source) override {
+        EndCast();
+        m_lastBounds = {};
+        m_windowToken.clear();
+        m_source = source;
+        if (source == PortalSource::Monitor || OpenCast(kMeasuringFps)) {
+            EndCast();
+            return true;
+        }
+        m_source = PortalSource::Monitor;
+        m_lastBounds = {};
+        return false;
+    }
+
     int Depth() override { return 32; }
     ScreenLoss Loss() override { return m_loss; }
 
@@ -58,7 +81,7 @@ private:
     bool OpenCast(int fps) {
         m_loss = ScreenLoss::NoLoss;
         m_frame.Reset();
-        m_portal = CScreenCastPortal::Open(m_options, m_loss);
+        m_portal = CScreenCastPortal::Open(OptionsOfSource(), m_loss);
         if (!m_portal) return false;
         CastGrant& grant = m_portal->Grant();
         m_cursor.SetDrawnByCompositor(!grant.cursorAsMetadata);
@@ -72,6 +95,14 @@ private:
         m_unused.clear();
         m_lastBounds = m_frame.Bounds();
         return true;
+    }
+
+    // A window's permission lasts while Orvex runs, and leaves the monitor's as it was.
+    PortalOptions OptionsOfSource() {
+        if (m_source == PortalSource::Monitor) return m_options;
+        return {.source = PortalSource::Window,
+                .loadToken = [this] { return m_windowToken; },
+                .saveToken = [this](const std::string& token) { m_windowToken = token; }};
     }
 
     bool AwaitFirstPicture() {
@@ -92,6 +123,8 @@ private:
     }
 
     const PortalOptions m_options;
+    PortalSource m_source = PortalSource::Monitor;
+    std::string m_windowToken;
     int m_fps = 10;
     ScreenLoss m_loss = ScreenLoss::NoLoss;
     Rect m_lastBounds;

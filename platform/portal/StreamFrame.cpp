@@ -126,6 +126,14 @@ bool CStreamFrame::Take(Bytes& storage, FrameView& picture, std::vector<Rect>& b
     return true;
 }
 
+FrameView CStreamFrame::CopyPicture(Bytes& storage) const {
+    const std::scoped_lock lock(m_lock);
+    if (m_frame.width == 0) return {};
+    const FrameView copy = FrameView::Allocate(storage, m_frame.width, m_frame.height, 32);
+    copy.CopyFrom(m_frame);
+    return copy;
+}
+
 Point CStreamFrame::TakeCursor(bool& visible, CursorImage& shape) {
     const std::scoped_lock lock(m_lock);
     visible = m_cursorVisible;

@@ -28,6 +28,9 @@ public:
     /// Brings `picture` (held in `storage`) up to date, and appends the boxes that changed since the
     /// last call. False when nothing came since.
     bool Take(Bytes& storage, FrameView& picture, std::vector<Rect>& boxes);
+    /// A copy of the whole latest picture, in `storage`, taking none of its changes; empty before the
+    /// first. Any thread may ask.
+    FrameView CopyPicture(Bytes& storage) const;
     /// The shape is copied out only when it is new.
     Point TakeCursor(bool& visible, CursorImage& shape);
 

@@ -14,6 +14,9 @@ bool HasX11Display();
 /// The X server is Xwayland: it has the XWAYLAND extension, or, as Xwayland 22 has none, RandR outputs
 /// whose names begin with XWAYLAND. Its root window shows only its own clients' windows.
 bool IsXwayland();
+/// The desktop is a Wayland one: the session says so, or the X server is Xwayland. Its screen has to
+/// come from the compositor.
+bool IsWaylandSession();
 
 /// Also null under Wayland, whose X server shows us only a black screen.
 std::unique_ptr<CScreen> OpenX11Screen();

@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "platform/x11/DamageWatch.h"
+#include "platform/x11/PrimaryMonitor.h"
 #include "platform/x11/SharedImage.h"
 #include "platform/x11/X11Backend.h"
 #include "platform/x11/XwaylandOutputs.h"
@@ -35,6 +36,12 @@ public:
     Rect Bounds() override {
         ReadEvents();
         return m_bounds;
+    }
+
+    // Asked afresh, as a projector may have been plugged in since the last time.
+    Rect FullScreen() override {
+        const Rect screen = Bounds();
+        return m_display.IsBroken() ? screen : PrimaryMonitor(Server(), screen);
     }
 
     int Depth() override { return DefaultDepth(Server(), DefaultScreen(Server())) <= 16 ? 16 : 32; }
@@ -108,6 +115,12 @@ private:
 bool IsXwayland() {
     const Connection display = OpenConnection();
     return display && IsXwaylandServer(display.get());
+}
+
+bool IsWaylandSession() {
+    const char* display = std::getenv("WAYLAND_DISPLAY");
+    const char* session = std::getenv("XDG_SESSION_TYPE");
+    return (display && *display) || (session && std::string_view(session) == "wayland") || IsXwayland();
 }
 
 std::unique_ptr<CScreen> OpenX11Screen() {

@@ -3,7 +3,6 @@
 #include <QMessageBox>
 
 #include <cstdlib>
-#include <string_view>
 
 #include "platform/portal/PortalBackend.h"
 #include "platform/posix/DiskFileSystem.h"
@@ -15,6 +14,7 @@
 #include "recorder/app/RecorderPrompts.h"
 #include "recorder/app/SingleInstance.h"
 #include "recorder/app/SuddenExit.h"
+#include "recorder/app/controls/ScreenOverlay.h"
 #include "recorder/engine/CaptureThread.h"
 #include "shared/widgets/StandardTexts.h"
 
@@ -24,22 +24,15 @@ namespace {
 constexpr char kTokenSection[] = "screen";
 constexpr char kTokenKey[] = "token";
 
-bool IsSet(const char* name) {
-    const char* value = std::getenv(name);
-    return value && *value;
-}
-
-/// Under Wayland the X server shows only our own windows, so the screen has to come from the compositor.
-bool IsWaylandSession() {
-    const char* session = std::getenv("XDG_SESSION_TYPE");
-    return IsSet("WAYLAND_DISPLAY") || (session && std::string_view(session) == "wayland") || IsXwayland();
-}
-
 /// The screen and its cursor, from the compositor or from the X server.
 struct ScreenSource {
     std::unique_ptr<CScreen> screen;
     std::unique_ptr<CCursorSource> cursor;
     CCursorSource* cursorOfScreen = nullptr;
+    /// Pictures for the pen and the region's picker, where the X server has none.
+    CScreenOverlay::StillSource stills;
+    /// Pointing at a window becomes the desktop's chooser of windows.
+    DesktopWindowChooser windowChooser;
 
     CCursorSource* Cursor() const { return cursor ? cursor.get() : cursorOfScreen; }
 };
@@ -53,7 +46,18 @@ ScreenSource OpenScreen(CProfile& profile) {
                  (void)profile.WriteProfileString(kTokenSection, kTokenKey, token);
              }});
     CCursorSource& cursor = screen->Cursor();
-    return {.screen = std::move(screen), .cursorOfScreen = &cursor};
+    CScreenOverlay::StillSource stills = [&portal = *screen] {
+        Bytes storage;
+        const FrameView still = portal.Still(storage);
+        return QImage(still.top, still.width, still.height, still.stride, QImage::Format_RGB32).copy();
+    };
+    DesktopWindowChooser windowChooser{
+        .choose = [&portal = *screen] { return portal.UseSource(PortalSource::Window); },
+        .forget = [&portal = *screen] { (void)portal.UseSource(PortalSource::Monitor); }};
+    return {.screen = std::move(screen),
+            .cursorOfScreen = &cursor,
+            .stills = std::move(stills),
+            .windowChooser = std::move(windowChooser)};
 }
 
 }  // namespace
@@ -81,6 +85,7 @@ int CRecorderApp::InitInstance() {
         QMessageBox::critical(nullptr, applicationName(), kNeedsDesktopText);
         return EXIT_FAILURE;
     }
+    if (source.stills) CScreenOverlay::TakeStillsFrom(source.stills);
     CScreen& screen = *source.screen;
     CCursorSource& cursor = *source.Cursor();
     const CSystemClock clock;
@@ -93,7 +98,8 @@ int CRecorderApp::InitInstance() {
                          .hotKeys = *hotKeys,
                          .windows = *windows,
                          .desktop = desktop,
-                         .profile = profile});
+                         .profile = profile,
+                         .windowChooser = source.windowChooser});
     instance.OnSecondStart([&] { dialog.BringForward(); });
     ExitEventLoopOnSignals();
     const CLastWill keepTheLesson([&] { dialog.CloseRecording(); });

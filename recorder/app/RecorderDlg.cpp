@@ -34,7 +34,7 @@ CRecorderDlg::CRecorderDlg(const RecorderHost& host)
       m_host(host),
       m_settings(RecorderSettings::Load(host.profile, DefaultOutputFolder())),
       m_makers(Makers::Load(host.profile)),
-      m_region(host.windows),
+      m_region(host.windows, host.windowChooser),
       m_session(
           host.devices,
           {.callOnWaveInData =

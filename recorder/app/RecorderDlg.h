@@ -22,6 +22,8 @@ struct RecorderHost {
     CWindowFinder& windows;
     CDesktop& desktop;
     CProfile& profile;
+    /// Only where the window finder cannot see the desktop's windows.
+    DesktopWindowChooser windowChooser = {};
 };
 
 /// Orvex's main window and its commands.

@@ -83,7 +83,7 @@ StartResult CRecordingSession::OpenParts(COutput& output) {
     m_devices.screen.SetFrameRate(m_plan.fps);
     if (!m_grabber.Start(m_plan.region)) return StartResult::GrabberFailed;
     m_cursorCapture.Reset();
-    m_cursorCapture.SetCaptureRect(m_plan.region, m_grabber.Scale());
+    m_cursorCapture.SetCaptureRect(m_grabber.CaptureRect(), m_grabber.Scale());
 
     if (m_plan.recordSound && m_plan.soundCoding != SoundCoding::None &&
         !m_audioEnc.Open(m_plan.soundFormat, m_plan.soundCoding == SoundCoding::WholeFrames)) {

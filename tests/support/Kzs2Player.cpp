@@ -88,3 +88,30 @@ Picture DecodeKzs2Picture(const std::filesystem::path& avi, double seconds) {
     }
     return player.Shown();
 }
+
+Picture DecodeKzs2InGStreamer(const std::filesystem::path& avi) {
+    const CTempDir folder;
+    const std::filesystem::path png = folder / "first.png";
+    const Outcome decoded = Execute({"env",
+                                     SanitizerPreload(),
+                                     "ASAN_OPTIONS=detect_leaks=0",
+                                     "GST_PLUGIN_PATH=" BIN_DIR "/Talvin/codec",
+                                     "gst-launch-1.0",
+                                     "-q",
+                                     "filesrc",
+                                     "location=" + avi.string(),
+                                     "!",
+                                     "avidemux",
+                                     "!",
+                                     "kzs2dec",
+                                     "!",
+                                     "videoconvert",
+                                     "!",
+                                     "pngenc",
+                                     "snapshot=true",
+                                     "!",
+                                     "filesink",
+                                     "location=" + png.string()});
+    if (decoded.exitCode != 0 || !std::filesystem::exists(png)) return {};
+    return DecodePicture(png);
+}

@@ -1,5 +1,6 @@
 #include "tests/support/Process.h"
 
+#include <dlfcn.h>
 #include <spawn.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
@@ -69,4 +70,11 @@ Outcome Execute(const Command& command, std::chrono::milliseconds limit) {
     const CFileDescriptor errors(memfd_create("errors", MFD_CLOEXEC));
     const int exitCode = CProcess(command, out.Get(), errors.Get()).Wait(limit).value_or(-1);
     return {.exitCode = exitCode, .out = Contents(out), .errors = Contents(errors)};
+}
+
+std::string SanitizerPreload() {
+    Dl_info runtime{};
+    const bool sanitized = dladdr(dlsym(RTLD_DEFAULT, "__asan_init"), &runtime) != 0 ||
+                           dladdr(dlsym(RTLD_DEFAULT, "__tsan_init"), &runtime) != 0;
+    return std::string("LD_PRELOAD=") + (sanitized ? runtime.dli_fname : "");
 }

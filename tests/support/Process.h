@@ -49,3 +49,7 @@ struct Outcome {
 
 /// Runs a program to its end; one that overstays the limit is killed and gives -1.
 Outcome Execute(const Command& command, std::chrono::milliseconds limit = 120s);
+
+/// "LD_PRELOAD=" with the sanitizer's runtime where this program has one, for a program that loads our
+/// libraries: those built with a sanitizer load only behind its runtime.
+std::string SanitizerPreload();

@@ -12,13 +12,34 @@ CScreenOverlay::CScreenOverlay(Qt::WindowFlags moreFlags) : QWidget(nullptr, kUn
     setAttribute(Qt::WA_NoSystemBackground);
 }
 
+namespace {
+
+/// Set on the UI thread before the first overlay, and used only there.
+CScreenOverlay::StillSource& Stills() {
+    static CScreenOverlay::StillSource source;
+    return source;
+}
+
+}  // namespace
+
+void CScreenOverlay::TakeStillsFrom(StillSource source) {
+    Stills() = std::move(source);
+}
+
 void CScreenOverlay::Cover() {
     setGeometry(QGuiApplication::primaryScreen()->virtualGeometry());
     m_picture = QPixmap(size() * devicePixelRatio());
     m_picture.setDevicePixelRatio(devicePixelRatio());
     m_picture.fill(Qt::black);
-    for (QScreen* monitor : QGuiApplication::screens())
-        QPainter(&m_picture).drawPixmap(monitor->geometry().topLeft() - pos(), monitor->grabWindow());
+    QPainter painter(&m_picture);
+    if (Stills()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRect(QPoint(0, 0), size()), Stills()());
+    } else {
+        for (QScreen* monitor : QGuiApplication::screens())
+            painter.drawPixmap(monitor->geometry().topLeft() - pos(), monitor->grabWindow());
+    }
+    painter.end();
     show();
     raise();
 }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QWindow>
+#include <utility>
 
 #include "shared/widgets/DevicePixels.h"
 
@@ -47,7 +48,8 @@ bool IsAboutWindows(QObject* watched, QEvent::Type type) {
 
 }  // namespace
 
-CRegionSelection::CRegionSelection(CWindowFinder& windows) : m_picker(windows) {
+CRegionSelection::CRegionSelection(CWindowFinder& windows, DesktopWindowChooser desktopWindows)
+    : m_desktopWindows(std::move(desktopWindows)), m_picker(windows) {
     connect(&m_wndRegion, &CRegionWnd::Dragged, this, &CRegionSelection::SetRegion);
     connect(&m_picker, &CRegionPicker::CandidateChanged, this, &CRegionSelection::Changed);
     connect(&m_picker, &CRegionPicker::Picked, this, &CRegionSelection::OnPicked);
@@ -64,6 +66,7 @@ CRegionSelection::~CRegionSelection() {
 }
 
 void CRegionSelection::SetRegion(const Rect& region) {
+    if (!region.IsEmpty()) ForgetDesktopWindow();
     m_rcRegion = region;
     if (region.IsEmpty()) {
         m_wndRegion.hide();
@@ -74,10 +77,30 @@ void CRegionSelection::SetRegion(const Rect& region) {
     emit Changed(region);
 }
 
+void CRegionSelection::UseFullScreen() {
+    ForgetDesktopWindow();
+    SetRegion({});
+}
+
 void CRegionSelection::BeginPick(PickMode mode) {
     m_hadRing = m_wndRegion.isVisible();
     m_wndRegion.hide();
+    if (mode == PickMode::Window && m_desktopWindows.choose) return ChooseDesktopWindow();
     m_picker.BeginPick(mode);
+}
+
+// The window is recorded whole, as the full screen is; no ring can be placed around it, as the desktop
+// does not say where it lies.
+void CRegionSelection::ChooseDesktopWindow() {
+    if (!m_desktopWindows.choose()) return OnPickCancelled();
+    m_hasDesktopWindow = true;
+    m_rcRegion = {};
+    emit Changed(m_rcRegion);
+}
+
+void CRegionSelection::ForgetDesktopWindow() {
+    if (!std::exchange(m_hasDesktopWindow, false)) return;
+    m_desktopWindows.forget();
 }
 
 void CRegionSelection::FixForRecording(const Rect& fitted) {
@@ -114,6 +137,7 @@ void CRegionSelection::GiveWayToOurWindows() {
 }
 
 void CRegionSelection::OnPicked(const Rect& rect, PickMode mode) {
+    ForgetDesktopWindow();
     const int smallest = mode == PickMode::Window ? kSmallestWindow : kSmallestDrag;
     if (rect.Width() < smallest || rect.Height() < smallest) {
         // It stays for the settings to refuse, but no ring shows it.

@@ -75,5 +75,5 @@ void CRegionGroup::OnPickRegion() {
 }
 
 void CRegionGroup::OnFullScreen() {
-    m_selection.SetRegion({});
+    m_selection.UseFullScreen();
 }

@@ -66,7 +66,7 @@ QWidget* CSettingsDlg::MakeFrameRateGroup(CScreen& screen) {
         grid->addWidget(radio, place / 2, place % 2);
         ++place;
     }
-    const Rect bounds = screen.Bounds();
+    const Rect bounds = screen.FullScreen();
     auto* resolution = new QLabel(
         QString::asprintf("全屏分辨率:\r\n%dx%dx%d位 \r\n", bounds.Width(), bounds.Height(), screen.Depth())
             .trimmed());

@@ -1,5 +1,6 @@
 #include "recorder/engine/capture/PictureScale.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "shared/Arithmetic.h"
@@ -15,6 +16,15 @@ int CeilDiv(std::int64_t value, std::int64_t divisor) {
     return -FloorDiv(-value, divisor);
 }
 
+// The tile formats code whole 8 x 8 blocks, so a picture of whole blocks keeps every row and column of
+// what it shows.
+constexpr int kBlock = 8;
+
+/// To the nearest whole block, half a block down, and at least one block.
+int ToWholeBlocks(std::int64_t side) {
+    return std::max(static_cast<int>((side + kBlock / 2 - 1) / kBlock * kBlock), kBlock);
+}
+
 }  // namespace
 
 PictureScale PictureScale::Fit(int areaWidth, int areaHeight, int maxWidth, int maxHeight) {
@@ -25,11 +35,11 @@ PictureScale PictureScale::Fit(int areaWidth, int areaHeight, int maxWidth, int 
     // By the side that reaches furthest beyond its limit; the other follows, rounded to the nearest.
     if (static_cast<std::int64_t>(areaWidth) * maxHeight >=
         static_cast<std::int64_t>(areaHeight) * maxWidth) {
-        const int height = static_cast<int>(MulDiv(areaHeight, maxWidth, areaWidth));
-        return {areaWidth, areaHeight, maxWidth, std::max(height, 1)};
+        const int height = ToWholeBlocks(MulDiv(areaHeight, maxWidth, areaWidth));
+        return {areaWidth, areaHeight, maxWidth, std::min(height, maxHeight)};
     }
-    const int width = RoundUp(static_cast<int>(MulDiv(areaWidth, maxHeight, areaHeight)), 4);
-    return {areaWidth, areaHeight, std::clamp(width, 4, maxWidth), maxHeight};
+    const int width = ToWholeBlocks(MulDiv(areaWidth, maxHeight, areaHeight));
+    return {areaWidth, areaHeight, std::min(width, maxWidth), maxHeight};
 }
 
 Point PictureScale::ToPicture(Point inArea) const {

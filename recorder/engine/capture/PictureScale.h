@@ -10,7 +10,8 @@ struct PictureScale {
     int width = 0;
     int height = 0;
 
-    /// A picture's width is a multiple of 4. An area that fits grows to that width; a larger one shrinks.
+    /// A picture's width is a multiple of 4. An area that fits grows to that width; a larger one shrinks
+    /// to whole 8 x 8 blocks each way, so the tiles cover all of it. The limits are whole blocks too.
     static PictureScale Fit(int areaWidth, int areaHeight, int maxWidth, int maxHeight);
 
     bool Shrinks() const { return width != areaWidth || height != areaHeight; }

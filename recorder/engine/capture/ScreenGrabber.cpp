@@ -41,12 +41,12 @@ std::vector<std::pair<int, int>> Bands(std::span<const Rect> boxes) {
 }  // namespace
 
 bool CScreenGrabber::Start(const Rect& region) {
-    const Rect size = region.Width() != 0 ? region : m_screen.Bounds();
-    if (size.Width() < 8 || size.Height() < 8) return false;
-    m_scale = PictureScale::Fit(size.Width(), size.Height(), kMaxWidth, kMaxHeight);
+    const Rect area = region.Width() != 0 ? region : m_screen.FullScreen();
+    if (area.Width() < 8 || area.Height() < 8) return false;
+    m_scale = PictureScale::Fit(area.Width(), area.Height(), kMaxWidth, kMaxHeight);
     if (!m_screen.BeginCapture(m_scale.areaWidth, m_scale.areaHeight)) return false;
 
-    m_rcCapture = Rect{0, 0, m_scale.areaWidth, m_scale.areaHeight}.Moved(region.left, region.top);
+    m_rcCapture = Rect{0, 0, m_scale.areaWidth, m_scale.areaHeight}.Moved(area.left, area.top);
     m_picture = FrameView::Allocate(m_bits, m_scale.width, m_scale.height, m_screen.Depth());
     m_scaler.reset();
     if (m_scale.Shrinks()) {

@@ -19,7 +19,7 @@ public:
     CScreenGrabber(CScreen& screen, CCursorSource& cursor, const CClock& clock)
         : m_screen(screen), m_cursor(cursor), m_clock(clock) {}
 
-    /// A region without width stands for the screen's size.
+    /// A region without width stands for the full screen, the primary monitor.
     [[nodiscard]] bool Start(const Rect& region);
     void Stop();
 
@@ -27,6 +27,8 @@ public:
     [[nodiscard]] bool GrabFrame();
 
     const FrameView& Picture() const { return m_picture; }
+    /// The part of the screen that is recorded.
+    const Rect& CaptureRect() const { return m_rcCapture; }
     /// How the capture area maps onto the picture.
     const PictureScale& Scale() const { return m_scale; }
     int GetBitDepth() const { return m_picture.depth; }

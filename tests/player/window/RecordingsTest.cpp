@@ -1,5 +1,4 @@
 // What the built Orvex records, played in the built Talvin.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <future>
@@ -41,14 +40,6 @@ fs::path Record(int formatIndex, const CTempDir& folder) {
     fs::path awkward = folder / ("第 1 课 #?&%41" + recording.extension().string());
     fs::copy_file(recording, awkward);
     return awkward;
-}
-
-/// Libraries that were built with a sanitizer load only behind its runtime.
-std::string SanitizerPreload() {
-    Dl_info runtime{};
-    const bool sanitized = dladdr(dlsym(RTLD_DEFAULT, "__asan_init"), &runtime) != 0 ||
-                           dladdr(dlsym(RTLD_DEFAULT, "__tsan_init"), &runtime) != 0;
-    return std::string("LD_PRELOAD=") + (sanitized ? runtime.dli_fname : "");
 }
 
 struct Variant {

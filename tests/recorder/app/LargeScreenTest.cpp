@@ -1,5 +1,5 @@
 // A screen larger than a recording's picture, in every format, on desktops of the sizes that CMake
-// gives: the whole screen is in the file, shrunk evenly, with the cursor where it was.
+// gives: the whole screen is in the file, shrunk evenly to its last row, with the cursor where it was.
 
 #include <gmock/gmock.h>
 
@@ -105,18 +105,17 @@ TEST_P(LargeScreen, IsRecordedWholeAndShrunkWithItsCursor) {
     orvex.Process().Kill(SIGTERM);
     EXPECT_EQ(orvex.Process().Wait(), 0);
 
-    // As evenly as whole pixels allow, to 1600 pixels across.
+    // As evenly as whole 8 x 8 blocks allow, to 1600 pixels across: 1920 x 1080 as 1600 x 896.
     const int width = 1600;
-    const int height = (screen.height * width + screen.width / 2) / screen.width;
+    const int height = ((screen.height * width + screen.width / 2) / screen.width + 3) / 8 * 8;
     const Picture picture = LastPicture(GetParam(), orvex, width, height);
     ASSERT_EQ(picture.width, width);
     ASSERT_EQ(picture.height, height);
     const auto shrunk = [&](const Area& area, int inset) {
         const int left = area.x * width / screen.width + inset;
         const int top = area.y * height / screen.height + inset;
-        // The last rows and columns beyond whole 8 x 8 blocks belong to no tile of the tile formats.
-        const int right = std::min((area.x + area.width) * width / screen.width - inset, width / 8 * 8);
-        const int bottom = std::min((area.y + area.height) * height / screen.height - inset, height / 8 * 8);
+        const int right = (area.x + area.width) * width / screen.width - inset;
+        const int bottom = (area.y + area.height) * height / screen.height - inset;
         return Area{left, top, right - left, bottom - top};
     };
     const Picture inWindow = picture.Crop(shrunk({window.x, window.y, window.width, window.height / 2}, 4));
@@ -124,6 +123,21 @@ TEST_P(LargeScreen, IsRecordedWholeAndShrunkWithItsCursor) {
     const Picture inCorner = picture.Crop(shrunk(corner, 4));
     EXPECT_GT(inCorner.Count(kCornerColour, kTolerance), inCorner.width * inCorner.height * 9 / 10)
         << "No window in the screen's far corner";
+    // Down to the screen's last row and column, which the corner reaches; for AVI also as GStreamer
+    // shows it through our decoder filter, whose first picture has the window already.
+    const Area shrunkCorner = shrunk(corner, 0);
+    const auto expectLastRows = [&](const Picture& shown) {
+        ASSERT_EQ(std::pair(shown.width, shown.height), std::pair(width, height));
+        for (const Area& edge : {Area{shrunkCorner.x + 4, height - 2, shrunkCorner.width - 8, 2},
+                                 Area{width - 2, shrunkCorner.y + 4, 2, shrunkCorner.height - 8}}) {
+            const Picture last = shown.Crop(edge);
+            EXPECT_GT(last.Count(kCornerColour, kTolerance), last.width * last.height * 9 / 10)
+                << "The picture's last rows or columns do not show the screen's";
+        }
+    };
+    expectLastRows(picture);
+    if (GetParam().formatIndex == kAviOwnCodec)
+        expectLastRows(DecodeKzs2InGStreamer(orvex.Recordings().back()));
     EXPECT_LT(picture.Crop({0, 0, width / 2, height / 2}).Count(kWindowColour, kTolerance), 10);
 
     // The arrow's tip is where the pointer was, and its outline dark.

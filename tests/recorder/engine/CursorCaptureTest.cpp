@@ -50,8 +50,8 @@ TEST_F(Cursor, ItsTipLandsWhereThePointerIsInAShrunkPicture) {
     } cases[] = {{{}, screen, {2559, 1599}, {1595, 997}},
                  {{}, screen, {1304, 702}, {811, 436}},
                  {{}, screen, {2, 1}, {0, 0}},
-                 {region, PictureScale::Fit(1800, 904, 1600, 1024), {1899, 1003}, {1595, 801}},
-                 {region, PictureScale::Fit(1800, 904, 1600, 1024), {50, 500}, {1599, 353}}};
+                 {region, PictureScale::Fit(1800, 904, 1600, 1024), {1899, 1003}, {1595, 797}},
+                 {region, PictureScale::Fit(1800, 904, 1600, 1024), {50, 500}, {1599, 351}}};
     for (const auto& c : cases) {
         capture.SetCaptureRect(c.region, c.scale);
         source.position = c.pointer;

@@ -89,9 +89,11 @@ TEST(ScreenGrabber, ShrinksALargerAreaEvenlyToFit) {
         int screenWidth, screenHeight;
         Rect region;
         int width, height;
-    } cases[] = {{1920, 1080, {}, 1600, 900},
+    } cases[] = {{1920, 1080, {}, 1600, 896},
+                 {3840, 2160, {}, 1600, 896},
                  {2560, 1600, {}, 1600, 1000},
-                 {1920, 1080, {100, 100, 1900, 1004}, 1600, 804},
+                 {1920, 1080, {100, 100, 1900, 1004}, 1600, 800},
+                 {1920, 1200, {0, 0, 1500, 1100}, 1392, 1024},
                  {1080, 1920, {}, 576, 1024},
                  {1600, 1024, {}, 1600, 1024},
                  {1366, 768, {}, 1368, 768}};
@@ -138,9 +140,8 @@ TEST(ScreenGrabber, AShrunkPictureIsTheWholeAreaShrunkAtOnce) {
                       rebuilt);
             ASSERT_TRUE(ToPicture(rig.grabber.Picture()).pixels == expected.pixels)
                 << c.screenWidth << " x " << c.screenHeight << ", frame " << frame;
-            // Every tile's last columns and rows beyond its whole blocks are the edges of the picture.
-            const Area blocks{0, 0, width / 8 * 8, height / 8 * 8};
-            ASSERT_TRUE(rebuilt.Crop(blocks).pixels == expected.Crop(blocks).pixels)
+            // The tiles cover a shrunk picture to its last row and column.
+            ASSERT_TRUE(rebuilt.pixels == expected.pixels)
                 << c.screenWidth << " x " << c.screenHeight << ", frame " << frame;
         }
     }
