@@ -26,8 +26,10 @@ CRecorderApp::CRecorderApp(int& argc, char** argv) : QApplication(argc, argv) {
 }
 
 int CRecorderApp::InitInstance() {
+    // A desktop's own keyboard settings may bind a key to "Orvex F8".
+    const int hotKey = arguments().size() > 1 ? HotKeyNamed(arguments().at(1)) : 0;
     CSingleInstance instance;
-    if (!instance.Claim()) return EXIT_SUCCESS;
+    if (!instance.Claim(hotKey)) return EXIT_SUCCESS;
 
     const std::unique_ptr<CScreen> screen = OpenX11Screen();
     const std::unique_ptr<CCursorSource> cursor = OpenX11Cursor();
@@ -37,6 +39,7 @@ int CRecorderApp::InitInstance() {
         QMessageBox::critical(nullptr, applicationName(), kNeedsX11Text);
         return EXIT_FAILURE;
     }
+    if (const std::optional<int> hung = instance.ReplacedProcess()) hotKeys->TakeOverFrom(*hung);
     CProfile profile(applicationDirPath().toStdString() + "/Data.ini");
     const CSystemClock clock;
     CCaptureThread captureThread;
@@ -48,10 +51,18 @@ int CRecorderApp::InitInstance() {
                          .hotKeys = *hotKeys,
                          .windows = *windows,
                          .desktop = desktop,
-                         .profile = profile});
-    instance.OnSecondStart([&] { dialog.BringForward(); });
+                         .profile = profile,
+                         .replaced = [&] { return instance.IsReplaced(); }});
+    instance.OnSecondStart([&](int key) { key ? dialog.OnHotKey(key) : dialog.BringForward(); });
+    // A start that took our place while we stood still has our keys; the lesson is ours to close.
+    instance.OnReplaced([&] {
+        dialog.CloseRecording();
+        exit();
+    });
     ExitEventLoopOnSignals();
     const CLastWill keepTheLesson([&] { dialog.CloseRecording(); });
     dialog.show();
+    dialog.TellUnavailableHotKeys();
+    if (hotKey) dialog.OnHotKey(hotKey);
     return exec();
 }

@@ -45,6 +45,14 @@ void Tell(QWidget* owner, const QString& text) {
     MakeBox(owner, QMessageBox::NoIcon, QCoreApplication::applicationName(), text)->exec();
 }
 
+void TellHotKeysTaken(QWidget* owner, const std::vector<int>& functionKeys) {
+    QStringList names;
+    for (const int key : functionKeys) names << QString("F%1").arg(key);
+    const QString text = "热键 " + names.join("、") + " 已被其他程序占用，本程序按下这些键时不会响应。\r\n" +
+                         "请用窗口上的按钮或右下角图标的菜单操作。";
+    MakeBox(owner, QMessageBox::Warning, QCoreApplication::applicationName(), text)->open();
+}
+
 bool ConfirmStart(QWidget* owner, const RecordingRequest& request, CScreen& screen) {
     QString text = ConfirmationText(request);
     QMessageBox::StandardButtons buttons = QMessageBox::Ok | QMessageBox::Cancel;

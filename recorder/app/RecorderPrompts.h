@@ -16,6 +16,9 @@ constexpr char kNeedsX11Text[] = "墨鹭影记需要 X11 桌面才能录制屏�
 /// A box under the program's name, with an OK button.
 void Tell(QWidget* owner, const QString& text);
 
+/// Which of the hot keys another program holds. Shows the box and returns at once.
+void TellHotKeysTaken(QWidget* owner, const std::vector<int>& functionKeys);
+
 [[nodiscard]] bool ConfirmStart(QWidget* owner, const RecordingRequest& request, CScreen& screen);
 void ShowStartFailure(QWidget* owner, StartResult result, const RecordingPlan& plan);
 void ShowFileFailure(QWidget* owner);
