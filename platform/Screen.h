@@ -6,6 +6,18 @@
 #include "shared/FrameView.h"
 #include "shared/Rect.h"
 
+/// Why a screen cannot be copied. A screen that the desktop hands out (Wayland) can be refused, or taken
+/// back in the middle of a lesson; X11's is always there.
+enum class ScreenLoss {
+    NoLoss,
+    /// The desktop has no way to share its screen with us.
+    NoPortal,
+    /// The user declined to share it.
+    Declined,
+    /// The screen was shared, and the desktop stopped it or went away.
+    Ended,
+};
+
 /// The screen's pixels, in device coordinates. One thread at a time uses it.
 class CScreen {
 public:
@@ -19,9 +31,14 @@ public:
     virtual bool IsDwmCompositionOn() { return false; }
     virtual bool DisableDwmComposition() { return false; }
 
+    /// How many frames a second the next capture takes; a screen that sends its pictures sends no more.
+    virtual void SetFrameRate(int /*fps*/) {}
     /// Gets ready for copies of up to this size and starts to collect changes.
     [[nodiscard]] virtual bool BeginCapture(int width, int height) = 0;
     virtual void EndCapture() = 0;
+
+    /// After a Bounds() without width, a BeginCapture() or a Copy() that failed: why.
+    virtual ScreenLoss Loss() { return ScreenLoss::NoLoss; }
 
     /// Appends the boxes that were drawn on since the last call; false when this screen cannot tell.
     virtual bool TakeChanges(std::vector<Rect>& boxes) = 0;

@@ -11,6 +11,9 @@
 #include "platform/WindowFinder.h"
 
 bool HasX11Display();
+/// The X server is Xwayland: it has the XWAYLAND extension, or, as Xwayland 22 has none, RandR outputs
+/// whose names begin with XWAYLAND. Its root window shows only its own clients' windows.
+bool IsXwayland();
 
 /// Also null under Wayland, whose X server shows us only a black screen.
 std::unique_ptr<CScreen> OpenX11Screen();

@@ -1,6 +1,4 @@
-#include <array>
-#include <string_view>
-
+#include "platform/arrow/StandardArrow.h"
 #include "platform/x11/Connection.h"
 #include "platform/x11/X11Backend.h"
 // Needs Xlib's types.
@@ -9,39 +7,6 @@
 namespace {
 
 constexpr std::uint64_t kArrowSerial = 1;
-
-// X11 has no standard arrow whose pixels a program could ask for.
-CursorImage DrawArrow() {
-    // clang-format off
-    constexpr std::array<std::string_view, 19> kRows = {
-        "o           ",
-        "oo          ",
-        "o#o         ",
-        "o##o        ",
-        "o###o       ",
-        "o####o      ",
-        "o#####o     ",
-        "o######o    ",
-        "o#######o   ",
-        "o########o  ",
-        "o#########o ",
-        "o#####oooooo",
-        "o##o##o     ",
-        "o#o o##o    ",
-        "oo  o##o    ",
-        "o    o##o   ",
-        "     o##o   ",
-        "      o##o  ",
-        "       oo   ",
-    };
-    // clang-format on
-    CursorImage arrow{.serial = kArrowSerial, .width = kRows[0].size(), .height = kRows.size()};
-    for (const std::string_view row : kRows) {
-        for (const char dot : row)
-            arrow.pixels.push_back(dot == '#' ? 0xFF000000 : dot == 'o' ? 0xFFFFFFFF : 0);
-    }
-    return arrow;
-}
 
 class CX11Cursor final : public CCursorSource {
 public:
@@ -91,7 +56,7 @@ private:
     bool m_canAsk = false;
     bool m_stale = true;
     Point m_position;
-    const CursorImage m_arrow = DrawArrow();
+    const CursorImage m_arrow = DrawStandardArrow();
     CursorImage m_shape = m_arrow;
 };
 

@@ -4,14 +4,18 @@
 #include "platform/x11/DamageWatch.h"
 #include "platform/x11/SharedImage.h"
 #include "platform/x11/X11Backend.h"
+#include "platform/x11/XwaylandOutputs.h"
 
 namespace {
 
-bool IsUnderWayland(Display* display) {
+bool IsXwaylandServer(Display* display) {
     int unused = 0;
+    return XQueryExtension(display, "XWAYLAND", &unused, &unused, &unused) || HasXwaylandOutputs(display);
+}
+
+bool IsUnderWayland(Display* display) {
     const char* session = std::getenv("XDG_SESSION_TYPE");
-    return (session && std::string_view(session) == "wayland") ||
-           XQueryExtension(display, "XWAYLAND", &unused, &unused, &unused);
+    return (session && std::string_view(session) == "wayland") || IsXwaylandServer(display);
 }
 
 /// One channel of a pixel, moved to the top of a byte.
@@ -100,6 +104,11 @@ private:
 };
 
 }  // namespace
+
+bool IsXwayland() {
+    const Connection display = OpenConnection();
+    return display && IsXwaylandServer(display.get());
+}
 
 std::unique_ptr<CScreen> OpenX11Screen() {
     Connection display = OpenConnection();

@@ -2,6 +2,10 @@
 
 #include <QMessageBox>
 
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/portal/PortalBackend.h"
 #include "platform/posix/DiskFileSystem.h"
 #include "platform/posix/SystemClock.h"
 #include "platform/pulse/PulseSound.h"
@@ -13,6 +17,46 @@
 #include "recorder/app/SuddenExit.h"
 #include "recorder/engine/CaptureThread.h"
 #include "shared/widgets/StandardTexts.h"
+
+namespace {
+
+/// Where the desktop's permission to share the same screen again is kept.
+constexpr char kTokenSection[] = "screen";
+constexpr char kTokenKey[] = "token";
+
+bool IsSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+/// Under Wayland the X server shows only our own windows, so the screen has to come from the compositor.
+bool IsWaylandSession() {
+    const char* session = std::getenv("XDG_SESSION_TYPE");
+    return IsSet("WAYLAND_DISPLAY") || (session && std::string_view(session) == "wayland") || IsXwayland();
+}
+
+/// The screen and its cursor, from the compositor or from the X server.
+struct ScreenSource {
+    std::unique_ptr<CScreen> screen;
+    std::unique_ptr<CCursorSource> cursor;
+    CCursorSource* cursorOfScreen = nullptr;
+
+    CCursorSource* Cursor() const { return cursor ? cursor.get() : cursorOfScreen; }
+};
+
+ScreenSource OpenScreen(CProfile& profile) {
+    if (!IsWaylandSession()) return {.screen = OpenX11Screen(), .cursor = OpenX11Cursor()};
+    std::unique_ptr<CPortalScreen> screen = OpenPortalScreen(
+        {.loadToken = [&profile] { return profile.GetProfileString(kTokenSection, kTokenKey); },
+         .saveToken =
+             [&profile](const std::string& token) {
+                 (void)profile.WriteProfileString(kTokenSection, kTokenKey, token);
+             }});
+    CCursorSource& cursor = screen->Cursor();
+    return {.screen = std::move(screen), .cursorOfScreen = &cursor};
+}
+
+}  // namespace
 
 CRecorderApp::CRecorderApp(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName("Orvex");
@@ -31,23 +75,24 @@ int CRecorderApp::InitInstance() {
     CSingleInstance instance;
     if (!instance.Claim(hotKey)) return EXIT_SUCCESS;
 
-    const std::unique_ptr<CScreen> screen = OpenX11Screen();
-    const std::unique_ptr<CCursorSource> cursor = OpenX11Cursor();
+    CProfile profile(applicationDirPath().toStdString() + "/Data.ini");
+    const ScreenSource source = OpenScreen(profile);
     const std::unique_ptr<CHotKeys> hotKeys = OpenX11HotKeys();
     const std::unique_ptr<CWindowFinder> windows = OpenX11WindowFinder();
-    if (!screen || !cursor || !hotKeys || !windows) {
-        QMessageBox::critical(nullptr, applicationName(), kNeedsX11Text);
+    if (!source.screen || !source.Cursor() || !hotKeys || !windows) {
+        QMessageBox::critical(nullptr, applicationName(), kNeedsDesktopText);
         return EXIT_FAILURE;
     }
     if (const std::optional<int> hung = instance.ReplacedProcess()) hotKeys->TakeOverFrom(*hung);
-    CProfile profile(applicationDirPath().toStdString() + "/Data.ini");
+    CScreen& screen = *source.screen;
+    CCursorSource& cursor = *source.Cursor();
     const CSystemClock clock;
     CCaptureThread captureThread;
     CPulseSound sound(profile);
     CDiskFileSystem files;
     CXdgDesktop desktop;
 
-    CRecorderDlg dialog({.devices = {clock, captureThread, *screen, *cursor, sound, files},
+    CRecorderDlg dialog({.devices = {clock, captureThread, screen, cursor, sound, files},
                          .hotKeys = *hotKeys,
                          .windows = *windows,
                          .desktop = desktop,

@@ -142,7 +142,13 @@ bool CRecorderDlg::StartRecording() {
                                    .region = m_region.Region()};
     if (!m_settings.noConfirm && !ConfirmStart(this, request, m_host.devices.screen)) return false;
 
-    const RecordingPlan plan = PlanRecording(request, m_host.devices.screen.Bounds());
+    const Rect bounds = m_host.devices.screen.Bounds();
+    // A screen that the desktop declined to share has no size.
+    if (bounds.IsEmpty()) {
+        TellScreenLoss(this, m_host.devices.screen.Loss());
+        return false;
+    }
+    const RecordingPlan plan = PlanRecording(request, bounds);
     m_region.FixForRecording(plan.region);
     // A failure of an earlier recording is none of this one's.
     m_host.devices.files.TakeFailure();
@@ -151,7 +157,7 @@ bool CRecorderDlg::StartRecording() {
     if (const StartResult result = m_session.Start(plan, MakeOutput(plan)); result != StartResult::Started) {
         setVisible(wasVisible);
         m_region.ReleaseFromRecording();
-        ShowStartFailure(this, result, plan);
+        ShowStartFailure(this, result, plan, m_host.devices.screen.Loss());
         return false;
     }
     m_outputName.MarkUsed();
@@ -196,9 +202,13 @@ void CRecorderDlg::OnStop() {
     BringForward();
     const std::filesystem::path& path = m_session.Plan().path;
     const bool playable = m_session.Plan().code != OutputFormatCode::Raw;
-    m_offerToPlay = summary->failed ? OfferToPlayWhatWasKept(this, path, *summary,
-                                                             m_host.devices.files.TakeFailure(), playable)
-                                    : OfferToPlay(this, path, *summary, playable);
+    if (summary->screenLost && !summary->failed)
+        m_offerToPlay = OfferToPlayBeforeScreenLoss(this, path, *summary, playable);
+    else if (summary->failed)
+        m_offerToPlay =
+            OfferToPlayWhatWasKept(this, path, *summary, m_host.devices.files.TakeFailure(), playable);
+    else
+        m_offerToPlay = OfferToPlay(this, path, *summary, playable);
     if (!m_offerToPlay) return;
     connect(m_offerToPlay, &QDialog::finished, this, [this](int answer) {
         if (answer == QMessageBox::Yes) PlayRecording();

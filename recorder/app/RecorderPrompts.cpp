@@ -35,6 +35,19 @@ QString FailureText(WriteFailure failure) {
     return failure == WriteFailure::DiskFull ? "磁盘已满" : "写入文件失败";
 }
 
+QString LossText(ScreenLoss loss) {
+    switch (loss) {
+    case ScreenLoss::NoPortal:
+        return "桌面没有提供屏幕共享（xdg-desktop-portal 的 ScreenCast）";
+    case ScreenLoss::Declined:
+        return "没有选择要共享的屏幕";
+    case ScreenLoss::Ended:
+    case ScreenLoss::NoLoss:
+        break;
+    }
+    return "屏幕共享已结束";
+}
+
 std::optional<std::filesystem::path> Chosen(const QString& name) {
     return name.isEmpty() ? std::nullopt : std::optional<std::filesystem::path>(name.toStdString());
 }
@@ -67,9 +80,10 @@ bool ConfirmStart(QWidget* owner, const RecordingRequest& request, CScreen& scre
     return answer == QMessageBox::Ok || answer == QMessageBox::Yes || answer == QMessageBox::No;
 }
 
-void ShowStartFailure(QWidget* owner, StartResult result, const RecordingPlan& plan) {
+void ShowStartFailure(QWidget* owner, StartResult result, const RecordingPlan& plan, ScreenLoss loss) {
     switch (result) {
     case StartResult::GrabberFailed:
+        if (loss != ScreenLoss::NoLoss) return TellScreenLoss(owner, loss);
         return Tell(owner, "启动录制失败!");
     case StartResult::H264Failed:
         return Tell(owner, "启动H264编码失败!");
@@ -101,20 +115,13 @@ QString SoundLostNote(const RecordingSummary& summary) {
     return summary.soundLost ? "录制中声音设备断开后未能恢复，此后的内容没有声音。\r\n\r\n" : "";
 }
 
-}  // namespace
-
-void TellNothingRecorded(QWidget* owner, WriteFailure failure) {
-    Tell(owner, FailureText(failure) + "，未能录制。");
-}
-
-QMessageBox* OfferToPlayWhatWasKept(QWidget* owner, const std::filesystem::path& path,
-                                    const RecordingSummary& summary, WriteFailure failure, bool playable) {
+QMessageBox* OfferWhatWasKept(QWidget* owner, const std::filesystem::path& path,
+                              const RecordingSummary& summary, const QString& why, bool playable) {
     if (!summary.holdsPicture) {
-        TellNothingRecorded(owner, failure);
+        Tell(owner, why + "，未能录制。");
         return nullptr;
     }
-    const QString stopped =
-        SoundLostNote(summary) + FailureText(failure) + "，录制已停止。\r\n停止之前录制的内容已保存";
+    const QString stopped = SoundLostNote(summary) + why + "，录制已停止。\r\n停止之前录制的内容已保存";
     if (!playable) {
         QMessageBox* box =
             MakeBox(owner, QMessageBox::NoIcon, QCoreApplication::applicationName(),
@@ -128,6 +135,26 @@ QMessageBox* OfferToPlayWhatWasKept(QWidget* owner, const std::filesystem::path&
     box->setDefaultButton(QMessageBox::Yes);
     box->open();
     return box;
+}
+
+}  // namespace
+
+void TellNothingRecorded(QWidget* owner, WriteFailure failure) {
+    Tell(owner, FailureText(failure) + "，未能录制。");
+}
+
+void TellScreenLoss(QWidget* owner, ScreenLoss loss) {
+    Tell(owner, LossText(loss) + "，未能录制。");
+}
+
+QMessageBox* OfferToPlayWhatWasKept(QWidget* owner, const std::filesystem::path& path,
+                                    const RecordingSummary& summary, WriteFailure failure, bool playable) {
+    return OfferWhatWasKept(owner, path, summary, FailureText(failure), playable);
+}
+
+QMessageBox* OfferToPlayBeforeScreenLoss(QWidget* owner, const std::filesystem::path& path,
+                                         const RecordingSummary& summary, bool playable) {
+    return OfferWhatWasKept(owner, path, summary, LossText(ScreenLoss::Ended), playable);
 }
 
 QMessageBox* OfferToPlay(QWidget* owner, const std::filesystem::path& path, const RecordingSummary& summary,

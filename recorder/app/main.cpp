@@ -7,7 +7,7 @@
 int main(int argc, char** argv) {
     // Qt would abort without a display. Asking first lets us say why.
     if (!HasX11Display()) {
-        std::fprintf(stderr, "%s\n", kNeedsX11Text);
+        std::fprintf(stderr, "%s\n", kNeedsDesktopText);
         return EXIT_FAILURE;
     }
     return CRecorderApp(argc, argv).InitInstance();

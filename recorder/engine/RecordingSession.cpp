@@ -57,7 +57,7 @@ StartResult CRecordingSession::Start(const RecordingPlan& plan, std::unique_ptr<
     m_output = std::move(output);
     m_keyFrames = CKeyFrameRule(plan.fps);
     m_nCapturedFrames = 0;
-    m_ended = m_failed = false;
+    m_ended = m_failed = m_screenLost = false;
     m_nState = RecordingState::Recording;
     // A SWF's first block tells its player to skip the coder's lead-in too, but its frames follow the
     // sound's own clock, which leaves the delay out. The delay still sets where the sound begins against
@@ -79,6 +79,7 @@ StartResult CRecordingSession::Start(const RecordingPlan& plan, std::unique_ptr<
 
 // The file comes last, so that a start that fails has rarely made one.
 StartResult CRecordingSession::OpenParts(COutput& output) {
+    m_devices.screen.SetFrameRate(m_plan.fps);
     if (!m_grabber.Start(m_plan.region)) return StartResult::GrabberFailed;
     m_cursorCapture.Reset();
     m_cursorCapture.SetCaptureRect(m_plan.region, m_grabber.Scale());
@@ -144,7 +145,8 @@ std::optional<RecordingSummary> CRecordingSession::Stop() {
                             .holdsPicture = holdsPicture,
                             .framesWritten = framesWritten,
                             .capturedFrames = m_nCapturedFrames,
-                            .soundLost = soundLost};
+                            .soundLost = soundLost,
+                            .screenLost = m_screenLost};
 }
 
 std::chrono::milliseconds CRecordingSession::OnTimer() {
@@ -154,7 +156,15 @@ std::chrono::milliseconds CRecordingSession::OnTimer() {
 
 void CRecordingSession::Tick() {
     const std::optional<CRecordingClock::Due> due = m_clock.FramesDue(Now());
-    if (!due || !m_grabber.GrabFrame()) return;
+    if (!due) return;
+    if (!m_grabber.GrabFrame()) {
+        // A screen that the desktop took back does not come back; the file is closed with what it has.
+        if (m_devices.screen.Loss() == ScreenLoss::Ended) {
+            m_screenLost = true;
+            EndRecording();
+        }
+        return;
+    }
     ++m_nCapturedFrames;
 
     FrameTick tick{.picture = m_grabber.Picture(),
@@ -235,5 +245,9 @@ void CRecordingSession::Account(const WriteResult& result) {
     if (result.framesAdded != 0) m_clock.CountFrames(result.framesAdded);
     if (result.status == WriteStatus::Written) return;
     if (result.status == WriteStatus::Failed) m_failed = true;
+    EndRecording();
+}
+
+void CRecordingSession::EndRecording() {
     if (!m_ended.exchange(true) && m_nState != RecordingState::Stopped) m_requests.callStop();
 }

@@ -51,6 +51,8 @@ struct RecordingSummary {
     std::uint32_t capturedFrames = 0;
     /// The sound device went away and did not come back: the rest of the recording is silent.
     bool soundLost = false;
+    /// The desktop stopped sharing its screen, which ended the recording.
+    bool screenLost = false;
 };
 
 /// Carries one recording after another from the screen and the sound input to an output. The UI thread
@@ -83,6 +85,7 @@ private:
     void WriteSound(const CWaveIn::Buffer& buffer);
     void FinishSound();
     void Account(const WriteResult& result);
+    void EndRecording();
     std::uint32_t Now() const { return m_devices.clock.GetTickCount(); }
 
     RecordingDevices m_devices;
@@ -98,6 +101,7 @@ private:
     /// The output takes no more, and the stop is on its way.
     std::atomic<bool> m_ended = false;
     std::atomic<bool> m_failed = false;
+    std::atomic<bool> m_screenLost = false;
     CRecordingClock m_clock;
 
     // The capture thread.

@@ -6,10 +6,28 @@
 #include <cstdlib>
 
 #include "shared/Handle.h"
+#include "tests/support/Files.h"
 
 namespace {
 
 using std::to_string;
+
+/// On the Wayland test desktop the compositor owns the screen and the pointer; Xwayland has neither.
+bool OnWayland() {
+    const char* display = std::getenv("WAYLAND_DISPLAY");
+    return display && *display;
+}
+
+const std::string kWaylandSupport = SOURCE_DIR "/tests/support/wayland/";
+
+void MoveCompositorPointer(int x, int y) {
+    Execute({"gdbus", "call", "--session", "-d", "test.Pointer", "-o", "/pointer", "-m", "test.Pointer.Move",
+             to_string(x), to_string(y)});
+}
+
+void SaveCompositorScreen(const std::filesystem::path& file) {
+    Execute({kWaylandSupport + "screenshot", file});
+}
 
 int NumberAfter(const std::string& text, std::string_view label) {
     const std::size_t at = text.find(label);
@@ -79,10 +97,12 @@ bool EnterInFileDialog(const std::string& title, const std::string& path) {
 }
 
 void MoveMouse(int x, int y) {
+    if (OnWayland()) MoveCompositorPointer(x, y);
     Execute({"xdotool", "mousemove", to_string(x), to_string(y)});
 }
 
 void Click(int x, int y, int button) {
+    if (OnWayland()) MoveCompositorPointer(x, y);
     Execute(
         {"xdotool", "mousemove", to_string(x), to_string(y), "sleep", "0.05", "click", to_string(button)});
 }
@@ -105,6 +125,11 @@ void Drag(int fromX, int fromY, int toX, int toY) {
 }
 
 Picture Screenshot() {
+    if (OnWayland()) {
+        const CTempDir folder;
+        SaveCompositorScreen(folder / "screen.png");
+        return DecodePicture(folder / "screen.png");
+    }
     const Handle<Display, XCloseDisplay> display(XOpenDisplay(nullptr));
     if (!display) return {};
     const Screen& screen = *DefaultScreenOfDisplay(display.get());
@@ -136,6 +161,7 @@ Sound ListenToSpeakers(std::chrono::milliseconds time) {
 void KeepScreenshot(const std::string& name) {
     const char* folder = std::getenv("KEEP_SCREENSHOTS");
     if (folder == nullptr) return;
+    if (OnWayland()) return SaveCompositorScreen(std::string(folder) + '/' + name + ".png");
     Execute({"ffmpeg", "-loglevel", "error", "-y", "-f", "x11grab", "-i", std::getenv("DISPLAY"), "-frames:v",
              "1", std::string(folder) + '/' + name + ".png"});
 }

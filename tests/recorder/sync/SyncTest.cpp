@@ -169,6 +169,17 @@ std::vector<Case> Cases() {
     return cases;
 }
 
+/// The same lesson on PipeWire, through its PulseAudio service, with a stereo microphone. Each expects
+/// what the cases above expect, and in every format sound no louder than it was played.
+std::vector<Case> PipeWireCases() {
+    std::vector<Case> cases;
+    // The microphone alone, which the server would mix down to mono louder than the device heard it.
+    for (const int format : kFormatsWithSound) {
+        if (format != kWmvVideo && format != kWmvScreen) cases.push_back({.format = format});
+    }
+    return cases;
+}
+
 /// What one recording holds of each flash; a negative time for one that it lacks.
 struct Match {
     int flash = 0;
@@ -338,6 +349,7 @@ TEST_P(Sync, KeepsEachBeepWithItsFlash) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, Sync, testing::ValuesIn(Cases()), CaseName);
+INSTANTIATE_TEST_SUITE_P(PipeWire, Sync, testing::ValuesIn(PipeWireCases()), CaseName);
 
 // The premise of the cases above, as ffmpeg sees the screen and the microphone: each flash comes with
 // its beep. Both of its inputs stamp by the same clock.

@@ -1,0 +1,35 @@
+#pragma once
+
+// The Wayland backend: the screen through the desktop's screen-cast portal and a PipeWire stream of our
+// own. Only main and host code open it; everyone else sees CScreen and CCursorSource.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/Cursor.h"
+#include "platform/Screen.h"
+
+/// What the desktop's chooser offers.
+enum class PortalSource {
+    Monitor,
+    Window,
+};
+
+struct PortalOptions {
+    PortalSource source = PortalSource::Monitor;
+    /// The permission that the desktop gave last time, empty when none; and where a new one goes. Without
+    /// `saveToken` the desktop is asked to forget the choice when the cast ends.
+    std::function<std::string()> loadToken;
+    std::function<void(const std::string&)> saveToken;
+};
+
+/// A cast of the screen, opened when it is first needed (Bounds() or BeginCapture()) and closed by
+/// EndCapture(). The cursor comes from the same stream, as the compositor's metadata, and is valid as long
+/// as the screen; where the compositor offers only a cursor drawn into the picture, it has no shape.
+class CPortalScreen : public CScreen {
+public:
+    virtual CCursorSource& Cursor() = 0;
+};
+
+std::unique_ptr<CPortalScreen> OpenPortalScreen(PortalOptions options);

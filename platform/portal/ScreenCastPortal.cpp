@@ -1,0 +1,210 @@
+#include "platform/portal/ScreenCastPortal.h"
+
+#include <gio/gio.h>
+#include <gio/gunixfdlist.h>
+
+#include "platform/portal/PortalRequest.h"
+
+namespace {
+
+constexpr char kPortal[] = "org.freedesktop.portal.Desktop";
+constexpr char kPortalPath[] = "/org/freedesktop/portal/desktop";
+constexpr char kScreenCast[] = "org.freedesktop.portal.ScreenCast";
+constexpr char kSession[] = "org.freedesktop.portal.Session";
+
+// The portal's own numbers.
+constexpr std::uint32_t kMonitor = 1;
+constexpr std::uint32_t kWindow = 2;
+constexpr std::uint32_t kCursorEmbedded = 2;
+constexpr std::uint32_t kCursorMetadata = 4;
+constexpr std::uint32_t kPersistUntilRevoked = 2;
+/// Restore tokens came with version 4.
+constexpr std::uint32_t kTokenVersion = 4;
+constexpr int kCallTimeoutMs = 10'000;
+
+/// A property of the screen-cast interface; nullopt when there is no portal to ask.
+std::optional<std::uint32_t> CastProperty(GDBusConnection* bus, const char* name) {
+    GError* error = nullptr;
+    GVariant* reply =
+        g_dbus_connection_call_sync(bus, kPortal, kPortalPath, "org.freedesktop.DBus.Properties", "Get",
+                                    g_variant_new("(ss)", kScreenCast, name), G_VARIANT_TYPE("(v)"),
+                                    G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, &error);
+    if (!reply) {
+        g_clear_error(&error);
+        return std::nullopt;
+    }
+    GVariant* value = nullptr;
+    g_variant_get(reply, "(v)", &value);
+    std::optional<std::uint32_t> result;
+    if (g_variant_is_of_type(value, G_VARIANT_TYPE_UINT32)) result = g_variant_get_uint32(value);
+    g_variant_unref(value);
+    g_variant_unref(reply);
+    return result;
+}
+
+GDBusConnection* ConnectToSessionBus() {
+    GError* error = nullptr;
+    gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    if (!address) {
+        g_clear_error(&error);
+        return nullptr;
+    }
+    // A connection of our own, whose signals come to our own context, and which nothing else in the
+    // program can close under us.
+    GDBusConnection* bus = g_dbus_connection_new_for_address_sync(
+        address,
+        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, nullptr, &error);
+    g_free(address);
+    g_clear_error(&error);
+    if (bus) g_dbus_connection_set_exit_on_close(bus, FALSE);
+    return bus;
+}
+
+}  // namespace
+
+CScreenCastPortal::CScreenCastPortal(GMainContext* context, GDBusConnection* bus)
+    : m_context(context), m_bus(bus) {}
+
+std::unique_ptr<CScreenCastPortal> CScreenCastPortal::Open(const PortalOptions& options, ScreenLoss& why) {
+    GMainContext* context = g_main_context_new();
+    g_main_context_push_thread_default(context);
+    GDBusConnection* bus = ConnectToSessionBus();
+    g_main_context_pop_thread_default(context);
+    if (!bus) {
+        g_main_context_unref(context);
+        why = ScreenLoss::NoPortal;
+        return nullptr;
+    }
+    std::unique_ptr<CScreenCastPortal> portal(new CScreenCastPortal(context, bus));
+    why = portal->Run(options);
+    if (why != ScreenLoss::NoLoss) return nullptr;
+    return portal;
+}
+
+CScreenCastPortal::~CScreenCastPortal() {
+    if (m_closedWatch != 0) g_dbus_connection_signal_unsubscribe(m_bus, m_closedWatch);
+    if (!m_session.empty() && !m_closed) {
+        GVariant* reply =
+            g_dbus_connection_call_sync(m_bus, kPortal, m_session.c_str(), kSession, "Close", nullptr,
+                                        nullptr, G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, nullptr);
+        if (reply) g_variant_unref(reply);
+    }
+    g_dbus_connection_close_sync(m_bus, nullptr, nullptr);
+    g_object_unref(m_bus);
+    // Whatever the bus still had queued for us goes with the context.
+    while (g_main_context_iteration(m_context, FALSE)) {
+    }
+    g_main_context_unref(m_context);
+}
+
+ScreenLoss CScreenCastPortal::Run(const PortalOptions& options) {
+    const std::optional<std::uint32_t> version = CastProperty(m_bus, "version");
+    if (!version) return ScreenLoss::NoPortal;
+    if (const ScreenLoss loss = CreateSession(); loss != ScreenLoss::NoLoss) return loss;
+    WatchSession();
+    if (const ScreenLoss loss = SelectSources(options, *version); loss != ScreenLoss::NoLoss) return loss;
+    if (const ScreenLoss loss = Start(options); loss != ScreenLoss::NoLoss) return loss;
+    return OpenRemote();
+}
+
+ScreenLoss CScreenCastPortal::CreateSession() {
+    CPortalRequest request(m_context, m_bus);
+    GVariantBuilder options;
+    g_variant_builder_init(&options, G_VARIANT_TYPE_VARDICT);
+    request.AddToken(options);
+    g_variant_builder_add(&options, "{sv}", "session_handle_token",
+                          g_variant_new_string(request.Token().c_str()));
+    const std::optional<PortalReply> reply =
+        request.Call(kScreenCast, "CreateSession", g_variant_new("(a{sv})", &options));
+    if (!reply) return ScreenLoss::NoPortal;
+    if (reply->response != PortalReply::kSuccess) return ScreenLoss::NoPortal;
+    m_session = reply->String("session_handle");
+    return m_session.empty() ? ScreenLoss::NoPortal : ScreenLoss::NoLoss;
+}
+
+ScreenLoss CScreenCastPortal::SelectSources(const PortalOptions& options, std::uint32_t version) {
+    const std::uint32_t cursorModes = CastProperty(m_bus, "AvailableCursorModes").value_or(0);
+    m_grant.cursorAsMetadata = (cursorModes & kCursorMetadata) != 0;
+    CPortalRequest request(m_context, m_bus);
+    GVariantBuilder builder;
+    g_variant_builder_init(&builder, G_VARIANT_TYPE_VARDICT);
+    request.AddToken(builder);
+    const std::uint32_t types = options.source == PortalSource::Window ? kWindow : kMonitor;
+    g_variant_builder_add(&builder, "{sv}", "types", g_variant_new_uint32(types));
+    g_variant_builder_add(&builder, "{sv}", "multiple", g_variant_new_boolean(FALSE));
+    if (m_grant.cursorAsMetadata || (cursorModes & kCursorEmbedded) != 0) {
+        g_variant_builder_add(
+            &builder, "{sv}", "cursor_mode",
+            g_variant_new_uint32(m_grant.cursorAsMetadata ? kCursorMetadata : kCursorEmbedded));
+    }
+    if (version >= kTokenVersion && options.saveToken) {
+        g_variant_builder_add(&builder, "{sv}", "persist_mode", g_variant_new_uint32(kPersistUntilRevoked));
+        const std::string token = options.loadToken ? options.loadToken() : std::string();
+        if (!token.empty())
+            g_variant_builder_add(&builder, "{sv}", "restore_token", g_variant_new_string(token.c_str()));
+    }
+    const std::optional<PortalReply> reply =
+        request.Call(kScreenCast, "SelectSources", g_variant_new("(oa{sv})", m_session.c_str(), &builder));
+    if (!reply) return ScreenLoss::NoPortal;
+    return reply->response == PortalReply::kSuccess ? ScreenLoss::NoLoss : ScreenLoss::Declined;
+}
+
+ScreenLoss CScreenCastPortal::Start(const PortalOptions& options) {
+    CPortalRequest request(m_context, m_bus);
+    GVariantBuilder builder;
+    g_variant_builder_init(&builder, G_VARIANT_TYPE_VARDICT);
+    request.AddToken(builder);
+    // The chooser may stay on show for as long as the teacher thinks.
+    const std::optional<PortalReply> reply =
+        request.Call(kScreenCast, "Start", g_variant_new("(osa{sv})", m_session.c_str(), "", &builder),
+                     CPortalRequest::kWaitForUser);
+    if (!reply) return ScreenLoss::NoPortal;
+    if (reply->response != PortalReply::kSuccess || m_closed) return ScreenLoss::Declined;
+    const std::optional<std::uint32_t> node = reply->FirstStream();
+    if (!node) return ScreenLoss::Declined;
+    m_grant.node = *node;
+    const std::string token = reply->String("restore_token");
+    if (!token.empty() && options.saveToken) options.saveToken(token);
+    return ScreenLoss::NoLoss;
+}
+
+ScreenLoss CScreenCastPortal::OpenRemote() {
+    GVariantBuilder builder;
+    g_variant_builder_init(&builder, G_VARIANT_TYPE_VARDICT);
+    GUnixFDList* descriptors = nullptr;
+    GError* error = nullptr;
+    GVariant* reply = g_dbus_connection_call_with_unix_fd_list_sync(
+        m_bus, kPortal, kPortalPath, kScreenCast, "OpenPipeWireRemote",
+        g_variant_new("(oa{sv})", m_session.c_str(), &builder), G_VARIANT_TYPE("(h)"), G_DBUS_CALL_FLAGS_NONE,
+        kCallTimeoutMs, nullptr, &descriptors, nullptr, &error);
+    g_clear_error(&error);
+    if (!reply) return ScreenLoss::NoPortal;
+    gint32 index = -1;
+    g_variant_get(reply, "(h)", &index);
+    g_variant_unref(reply);
+    if (descriptors) {
+        m_grant.remote = CFileDescriptor(g_unix_fd_list_get(descriptors, index, nullptr));
+        g_object_unref(descriptors);
+    }
+    return m_grant.remote ? ScreenLoss::NoLoss : ScreenLoss::NoPortal;
+}
+
+void CScreenCastPortal::WatchSession() {
+    const auto onClosed = [](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
+                             GVariant*,
+                             gpointer self) { static_cast<CScreenCastPortal*>(self)->m_closed = true; };
+    g_main_context_push_thread_default(m_context);
+    m_closedWatch =
+        g_dbus_connection_signal_subscribe(m_bus, kPortal, kSession, "Closed", m_session.c_str(), nullptr,
+                                           G_DBUS_SIGNAL_FLAGS_NONE, onClosed, this, nullptr);
+    g_main_context_pop_thread_default(m_context);
+}
+
+bool CScreenCastPortal::Closed() {
+    while (g_main_context_iteration(m_context, FALSE)) {
+    }
+    // A portal that went away takes its sessions with it.
+    return m_closed || g_dbus_connection_is_closed(m_bus);
+}
