@@ -3,6 +3,7 @@
 #include <gio/gio.h>
 #include <gio/gunixfdlist.h>
 
+#include "platform/portal/PortalBus.h"
 #include "platform/portal/PortalRequest.h"
 
 namespace {
@@ -24,42 +25,7 @@ constexpr int kCallTimeoutMs = 10'000;
 
 /// A property of the screen-cast interface; nullopt when there is no portal to ask.
 std::optional<std::uint32_t> CastProperty(GDBusConnection* bus, const char* name) {
-    GError* error = nullptr;
-    GVariant* reply =
-        g_dbus_connection_call_sync(bus, kPortal, kPortalPath, "org.freedesktop.DBus.Properties", "Get",
-                                    g_variant_new("(ss)", kScreenCast, name), G_VARIANT_TYPE("(v)"),
-                                    G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, &error);
-    if (!reply) {
-        g_clear_error(&error);
-        return std::nullopt;
-    }
-    GVariant* value = nullptr;
-    g_variant_get(reply, "(v)", &value);
-    std::optional<std::uint32_t> result;
-    if (g_variant_is_of_type(value, G_VARIANT_TYPE_UINT32)) result = g_variant_get_uint32(value);
-    g_variant_unref(value);
-    g_variant_unref(reply);
-    return result;
-}
-
-GDBusConnection* ConnectToSessionBus() {
-    GError* error = nullptr;
-    gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-    if (!address) {
-        g_clear_error(&error);
-        return nullptr;
-    }
-    // A connection of our own, whose signals come to our own context, and which nothing else in the
-    // program can close under us.
-    GDBusConnection* bus = g_dbus_connection_new_for_address_sync(
-        address,
-        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-        nullptr, nullptr, &error);
-    g_free(address);
-    g_clear_error(&error);
-    if (bus) g_dbus_connection_set_exit_on_close(bus, FALSE);
-    return bus;
+    return PortalProperty(bus, kScreenCast, name);
 }
 
 }  // namespace

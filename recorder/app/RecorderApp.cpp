@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/portal/PortalBackend.h"
+#include "platform/portal/PortalHotKeys.h"
 #include "platform/posix/DiskFileSystem.h"
 #include "platform/posix/SystemClock.h"
 #include "platform/pulse/PulseSound.h"
@@ -23,6 +24,8 @@ namespace {
 /// Where the desktop's permission to share the same screen again is kept.
 constexpr char kTokenSection[] = "screen";
 constexpr char kTokenKey[] = "token";
+/// Set once the user has been told to bind the hot keys in the desktop's keyboard settings.
+constexpr char kToldKey[] = "keys";
 
 bool IsSet(const char* name) {
     const char* value = std::getenv(name);
@@ -56,6 +59,22 @@ ScreenSource OpenScreen(CProfile& profile) {
     return {.screen = std::move(screen), .cursorOfScreen = &cursor};
 }
 
+/// The keys, and whether only the desktop's own keyboard settings can make them reach us wherever the
+/// keyboard is: under Wayland the X server hands us keys only while one of our windows has the focus.
+struct HotKeySource {
+    std::unique_ptr<CHotKeys> keys;
+    bool desktopMustBindThem = false;
+};
+
+HotKeySource OpenHotKeys(bool wayland) {
+    // In the words of the buttons' tips.
+    const std::vector<PortalHotKey> named = {
+        {8, "开始录制(F8)"}, {9, "暂停录制(F9)"}, {10, "停止录制(F10)"}, {11, "屏幕画笔(F11)"}};
+    if (!wayland) return {.keys = OpenX11HotKeys()};
+    if (std::unique_ptr<CHotKeys> keys = OpenPortalHotKeys(named)) return {.keys = std::move(keys)};
+    return {.keys = OpenX11HotKeys(), .desktopMustBindThem = true};
+}
+
 }  // namespace
 
 CRecorderApp::CRecorderApp(int& argc, char** argv) : QApplication(argc, argv) {
@@ -77,7 +96,8 @@ int CRecorderApp::InitInstance() {
 
     CProfile profile(applicationDirPath().toStdString() + "/Data.ini");
     const ScreenSource source = OpenScreen(profile);
-    const std::unique_ptr<CHotKeys> hotKeys = OpenX11HotKeys();
+    const HotKeySource keySource = OpenHotKeys(IsWaylandSession());
+    CHotKeys* hotKeys = keySource.keys.get();
     const std::unique_ptr<CWindowFinder> windows = OpenX11WindowFinder();
     if (!source.screen || !source.Cursor() || !hotKeys || !windows) {
         QMessageBox::critical(nullptr, applicationName(), kNeedsDesktopText);
@@ -108,6 +128,10 @@ int CRecorderApp::InitInstance() {
     const CLastWill keepTheLesson([&] { dialog.CloseRecording(); });
     dialog.show();
     dialog.TellUnavailableHotKeys();
+    if (keySource.desktopMustBindThem && profile.GetProfileInt(kTokenSection, kToldKey, 0) == 0) {
+        TellToBindHotKeys(&dialog, applicationFilePath());
+        (void)profile.WriteProfileInt(kTokenSection, kToldKey, 1);
+    }
     if (hotKey) dialog.OnHotKey(hotKey);
     return exec();
 }

@@ -14,6 +14,8 @@ CRecorderDriver::CRecorderDriver(int formatIndex) {
     }
     Profile().WriteProfileInt("screen", "Sel", formatIndex);
     Profile().WriteProfileInt("Ravlin", "tip", 1);
+    // Told, so that on Wayland no box about binding the hot keys comes at the first start.
+    Profile().WriteProfileInt("screen", "keys", 1);
     Profile().WriteProfileString("Ravlin", "path", (OutputFolder() / "").native());
 }
 
@@ -35,8 +37,12 @@ bool CRecorderDriver::ChooseOutput(const fs::path& file) {
     return EnterInFileDialog("^另存为$", file);
 }
 
+void CRecorderDriver::PressKeysBySecondStart() {
+    PressKeysThrough([this](const std::string& key) { return Execute({Program(), key}).exitCode == 0; });
+}
+
 bool CRecorderDriver::Press(const std::string& key) {
-    if (m_keysBySecondStart) return Execute({Program(), key}).exitCode == 0;
+    if (m_press) return m_press(key);
     PressKey(key);
     return true;
 }

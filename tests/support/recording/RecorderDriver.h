@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "shared/Profile.h"
 #include "tests/support/Desktop.h"
 #include "tests/support/Files.h"
@@ -28,7 +30,9 @@ public:
 
     /// From now on Start(), Stop() and Press() start the program once more with the key's name, as a
     /// desktop does whose hot keys reach no X client.
-    void PressKeysBySecondStart() { m_keysBySecondStart = true; }
+    void PressKeysBySecondStart();
+    /// From now on Start(), Stop() and Press() hand their keys to `press`, which says whether it could.
+    void PressKeysThrough(std::function<bool(const std::string& key)> press) { m_press = std::move(press); }
     /// A key such as "F9", to the recorder; true when it was handed over.
     [[nodiscard]] bool Press(const std::string& key);
 
@@ -46,7 +50,7 @@ private:
     CTempDir m_dir;
     std::optional<CProcess> m_process;
     std::optional<std::filesystem::path> m_chosen;
-    bool m_keysBySecondStart = false;
+    std::function<bool(const std::string& key)> m_press;
 };
 
 /// Presses a key in the box of that title and waits until the box has gone.
