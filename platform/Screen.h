@@ -37,7 +37,8 @@ public:
     [[nodiscard]] virtual bool BeginCapture(int width, int height) = 0;
     virtual void EndCapture() = 0;
 
-    /// After a Bounds() without width, a BeginCapture() or a Copy() that failed: why.
+    /// After a Bounds() without width or a BeginCapture() that failed: why. While capturing, Ended once
+    /// TakeChanges() has found the screen gone.
     virtual ScreenLoss Loss() { return ScreenLoss::NoLoss; }
 
     /// Appends the boxes that were drawn on since the last call; false when this screen cannot tell.

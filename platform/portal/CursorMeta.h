@@ -16,8 +16,9 @@ struct CursorMeta {
     std::optional<CursorImage> shape;
 };
 
-/// The largest cursor that we make room for.
-constexpr int kLargestCursor = 256;
+/// The largest cursor that we make room for. Mutter asks for room for 384 x 384 and sends no cursor at all
+/// to a stream that offers less.
+constexpr int kLargestCursor = 384;
 
 /// Reads a cursor metadata block of PipeWire's layout: an id (0 for none), flags, position, hot spot and
 /// where a bitmap lies; then that bitmap's format, size, stride and where its pixels lie, taken as

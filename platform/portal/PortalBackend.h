@@ -24,9 +24,10 @@ struct PortalOptions {
     std::function<void(const std::string&)> saveToken;
 };
 
-/// A cast of the screen, opened when it is first needed (Bounds() or BeginCapture()) and closed by
-/// EndCapture(). The cursor comes from the same stream, as the compositor's metadata, and is valid as long
-/// as the screen; where the compositor offers only a cursor drawn into the picture, it has no shape.
+/// A cast of the screen, opened by BeginCapture() and closed by EndCapture(); a Bounds() before the first
+/// capture opens one only to see the size. The cursor comes from the same stream, as the compositor's
+/// metadata, and is valid as long as the screen; where the compositor offers only a cursor drawn into the
+/// picture, it has no shape.
 class CPortalScreen : public CScreen {
 public:
     virtual CCursorSource& Cursor() = 0;

@@ -1,5 +1,7 @@
 #include "platform/portal/ScreenCastPortal.h"
 
+#include <atomic>
+
 #include <gio/gio.h>
 #include <gio/gunixfdlist.h>
 
@@ -30,6 +32,11 @@ std::optional<std::uint32_t> CastProperty(GDBusConnection* bus, const char* name
 
 }  // namespace
 
+struct CScreenCastPortal::SessionWatch {
+    std::string path;
+    std::atomic<bool> closed = false;
+};
+
 CScreenCastPortal::CScreenCastPortal(GMainContext* context, GDBusConnection* bus)
     : m_context(context), m_bus(bus) {}
 
@@ -50,8 +57,9 @@ std::unique_ptr<CScreenCastPortal> CScreenCastPortal::Open(const PortalOptions& 
 }
 
 CScreenCastPortal::~CScreenCastPortal() {
-    if (m_closedWatch != 0) g_dbus_connection_signal_unsubscribe(m_bus, m_closedWatch);
-    if (!m_session.empty() && !m_closed) {
+    const bool closed = ClosedByDesktop();
+    if (m_watchId != 0) g_dbus_connection_remove_filter(m_bus, m_watchId);
+    if (!m_session.empty() && !closed) {
         GVariant* reply =
             g_dbus_connection_call_sync(m_bus, kPortal, m_session.c_str(), kSession, "Close", nullptr,
                                         nullptr, G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, nullptr);
@@ -127,7 +135,7 @@ ScreenLoss CScreenCastPortal::Start(const PortalOptions& options) {
         request.Call(kScreenCast, "Start", g_variant_new("(osa{sv})", m_session.c_str(), "", &builder),
                      CPortalRequest::kWaitForUser);
     if (!reply) return ScreenLoss::NoPortal;
-    if (reply->response != PortalReply::kSuccess || m_closed) return ScreenLoss::Declined;
+    if (reply->response != PortalReply::kSuccess || ClosedByDesktop()) return ScreenLoss::Declined;
     const std::optional<std::uint32_t> node = reply->FirstStream();
     if (!node) return ScreenLoss::Declined;
     m_grant.node = *node;
@@ -157,20 +165,29 @@ ScreenLoss CScreenCastPortal::OpenRemote() {
     return m_grant.remote ? ScreenLoss::NoLoss : ScreenLoss::NoPortal;
 }
 
+// A filter sees each message on GDBus's own thread as it comes in, where a signal's handler would wait for
+// somebody to run our context, on every frame.
 void CScreenCastPortal::WatchSession() {
-    const auto onClosed = [](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
-                             GVariant*,
-                             gpointer self) { static_cast<CScreenCastPortal*>(self)->m_closed = true; };
-    g_main_context_push_thread_default(m_context);
-    m_closedWatch =
-        g_dbus_connection_signal_subscribe(m_bus, kPortal, kSession, "Closed", m_session.c_str(), nullptr,
-                                           G_DBUS_SIGNAL_FLAGS_NONE, onClosed, this, nullptr);
-    g_main_context_pop_thread_default(m_context);
+    const auto onMessage = [](GDBusConnection*, GDBusMessage* message, gboolean incoming, gpointer data) {
+        auto* watch = static_cast<SessionWatch*>(data);
+        if (incoming && g_dbus_message_get_message_type(message) == G_DBUS_MESSAGE_TYPE_SIGNAL &&
+            g_strcmp0(g_dbus_message_get_interface(message), kSession) == 0 &&
+            g_strcmp0(g_dbus_message_get_member(message), "Closed") == 0 &&
+            g_strcmp0(g_dbus_message_get_path(message), watch->path.c_str()) == 0)
+            watch->closed = true;
+        return message;
+    };
+    m_watch = new SessionWatch{.path = m_session};
+    // GDBus frees the watch once no filter call can use it any more.
+    m_watchId = g_dbus_connection_add_filter(m_bus, onMessage, m_watch,
+                                             [](gpointer data) { delete static_cast<SessionWatch*>(data); });
+}
+
+bool CScreenCastPortal::ClosedByDesktop() const {
+    return m_watch && m_watch->closed;
 }
 
 bool CScreenCastPortal::Closed() {
-    while (g_main_context_iteration(m_context, FALSE)) {
-    }
     // A portal that went away takes its sessions with it.
-    return m_closed || g_dbus_connection_is_closed(m_bus);
+    return ClosedByDesktop() || g_dbus_connection_is_closed(m_bus);
 }

@@ -19,7 +19,7 @@ struct CastGrant {
 };
 
 /// One screen-cast session with the desktop's portal, over a D-Bus connection of its own; the session ends
-/// with the object. The UI thread opens it, and then one thread at a time asks Closed().
+/// with the object. The UI thread opens it; then any one thread at a time may ask Closed().
 class CScreenCastPortal {
 public:
     /// Blocks while the desktop's chooser is on show. Null, with the reason, when nothing was granted.
@@ -41,11 +41,14 @@ private:
     [[nodiscard]] ScreenLoss Start(const PortalOptions& options);
     [[nodiscard]] ScreenLoss OpenRemote();
     void WatchSession();
+    bool ClosedByDesktop() const;
 
     _GMainContext* m_context;
     _GDBusConnection* m_bus;
     std::string m_session;
-    unsigned m_closedWatch = 0;
-    bool m_closed = false;
+    /// Written on GDBus's own thread, so that Closed() needs no loop run for it.
+    struct SessionWatch;
+    SessionWatch* m_watch = nullptr;
+    unsigned m_watchId = 0;
     CastGrant m_grant;
 };

@@ -1,5 +1,15 @@
 #include "platform/portal/StreamFrame.h"
 
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+/// The side of the squares in which a picture without damage is compared with the last.
+constexpr int kSquare = 64;
+
+}  // namespace
+
 void CStreamFrame::Lay(const StreamPicture& picture, std::span<const Rect> damage) {
     if (!picture.Fits()) return;
     const Rect whole{0, 0, picture.width, picture.height};
@@ -7,11 +17,12 @@ void CStreamFrame::Lay(const StreamPicture& picture, std::span<const Rect> damag
     if (m_frame.width != picture.width || m_frame.height != picture.height) {
         m_frame = FrameView::Allocate(m_bytes, picture.width, picture.height, 32);
         m_changes.clear();
-        damage = {};
-    }
-    if (damage.empty()) {
         CopyPixels(picture, whole, m_frame);
         AddChange(whole);
+        return;
+    }
+    if (damage.empty()) {
+        LayWhatDiffers(picture);
         return;
     }
     for (const Rect& box : damage) {
@@ -19,6 +30,33 @@ void CStreamFrame::Lay(const StreamPicture& picture, std::span<const Rect> damag
         if (inside.IsEmpty()) continue;
         CopyPixels(picture, inside, m_frame.Part(inside));
         AddChange(inside);
+    }
+}
+
+// Without the compositor's damage, each band of squares is compared with the last picture, and only the
+// stretch of it that changed is laid in and handed on, as a still screen would otherwise cost a copy of all
+// of itself for every frame that a compositor sends.
+void CStreamFrame::LayWhatDiffers(const StreamPicture& picture) {
+    const FrameView row = FrameView::Allocate(m_row, picture.width, 1, 32);
+    for (int top = 0; top < picture.height; top += kSquare) {
+        const int bottom = std::min(top + kSquare, picture.height);
+        int left = picture.width;
+        int right = 0;
+        for (int y = top; y < bottom; ++y) {
+            CopyPixels(picture, {0, y, picture.width, y + 1}, row);
+            for (int x = 0; x < picture.width; x += kSquare) {
+                if (x >= left && x + kSquare <= right) continue;
+                const int end = std::min(x + kSquare, picture.width);
+                if (std::memcmp(row.At(x, 0), m_frame.At(x, y), static_cast<std::size_t>(end - x) * 4) == 0)
+                    continue;
+                left = std::min(left, x);
+                right = std::max(right, end);
+            }
+        }
+        if (left >= right) continue;
+        const Rect changed{left, top, right, bottom};
+        CopyPixels(picture, changed, m_frame.Part(changed));
+        AddChange(changed);
     }
 }
 

@@ -10,8 +10,8 @@
 /// buffers in; the capture thread takes the changes out. Everything goes under one lock.
 class CStreamFrame {
 public:
-    /// Only the damaged boxes are copied; no damage stands for the whole picture. A picture of another
-    /// size starts the frame anew.
+    /// Only the damaged boxes are copied. Without damage, only what differs from the last picture is. A
+    /// picture of another size starts the frame anew.
     void Lay(const StreamPicture& picture, std::span<const Rect> damage);
     void SetCursor(bool visible, Point position);
     void SetCursorShape(CursorImage shape);
@@ -35,11 +35,14 @@ private:
     /// Beyond this many boxes, they are one.
     static constexpr std::size_t kMostBoxes = 32;
 
+    void LayWhatDiffers(const StreamPicture& picture);
     void AddChange(const Rect& box);
 
     mutable std::mutex m_lock;
     Bytes m_bytes;
     FrameView m_frame;
+    /// One row of a picture in our order, to compare.
+    Bytes m_row;
     std::vector<Rect> m_changes;
     bool m_ended = false;
     bool m_cursorVisible = false;

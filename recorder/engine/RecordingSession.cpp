@@ -157,14 +157,14 @@ std::chrono::milliseconds CRecordingSession::OnTimer() {
 void CRecordingSession::Tick() {
     const std::optional<CRecordingClock::Due> due = m_clock.FramesDue(Now());
     if (!due) return;
-    if (!m_grabber.GrabFrame()) {
-        // A screen that the desktop took back does not come back; the file is closed with what it has.
-        if (m_devices.screen.Loss() == ScreenLoss::Ended) {
-            m_screenLost = true;
-            EndRecording();
-        }
+    const bool grabbed = m_grabber.GrabFrame();
+    // A screen that the desktop took back does not come back; the file is closed with what it has.
+    if (m_devices.screen.Loss() == ScreenLoss::Ended) {
+        m_screenLost = true;
+        EndRecording();
         return;
     }
+    if (!grabbed) return;
     ++m_nCapturedFrames;
 
     FrameTick tick{.picture = m_grabber.Picture(),

@@ -174,6 +174,21 @@ TEST_F(Session, AFullFormatEndsTheRecordingWithoutAFailure) {
     EXPECT_FALSE(recorder.session.Stop());
 }
 
+// Unlike a grab that fails for a moment, a screen that the desktop took back does not come back; a still
+// one, which asks for no copies, too.
+TEST_F(Session, AScreenThatTheDesktopTakesBackEndsTheRecording) {
+    ASSERT_EQ(Start(Plan(kAviOwnCodec)), StartResult::Started);
+    recorder.Run(1s);
+    recorder.screen.loss = ScreenLoss::Ended;
+    recorder.Run(1s);
+    EXPECT_TRUE(recorder.stopAsked);
+    const std::optional<RecordingSummary> summary = recorder.session.Stop();
+    if (!summary) FAIL() << "no recording to stop";
+    EXPECT_TRUE(summary->screenLost);
+    EXPECT_FALSE(summary->failed);
+    EXPECT_EQ(summary->framesWritten, 11U);
+}
+
 TEST_F(Session, AStartThatFailsLeavesNothingRunning) {
     RecordingPlan unheardOf = Plan(kAviOwnCodec);
     unheardOf.soundFormat.sampleRate = 1234;

@@ -31,11 +31,14 @@ public:
     Rect Bounds() override { return {0, 0, m_pixels.width, m_pixels.height}; }
     int Depth() override { return m_pixels.depth; }
     bool BeginCapture(int, int) override { return works; }
+    ScreenLoss Loss() override { return loss; }
     void EndCapture() override {}
     bool TakeChanges(std::vector<Rect>& boxes) override;
     std::optional<FrameView> Copy(const Rect& box) override;
 
     bool works = true;
+    /// What Loss() says, for a screen that the desktop hands out.
+    ScreenLoss loss = ScreenLoss::NoLoss;
     bool reportsChanges = true;
     int copiedPixels = 0;
 
