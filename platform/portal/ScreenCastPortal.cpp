@@ -181,6 +181,14 @@ void CScreenCastPortal::WatchSession() {
     // GDBus frees the watch once no filter call can use it any more.
     m_watchId = g_dbus_connection_add_filter(m_bus, onMessage, m_watch,
                                              [](gpointer data) { delete static_cast<SessionWatch*>(data); });
+    // The portal sends the signal to everyone who asked for it, and a filter asks for nothing.
+    const std::string rule =
+        std::string("type='signal',interface='") + kSession + "',member='Closed',path='" + m_session + "'";
+    GVariant* reply =
+        g_dbus_connection_call_sync(m_bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                    "org.freedesktop.DBus", "AddMatch", g_variant_new("(s)", rule.c_str()),
+                                    nullptr, G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, nullptr);
+    if (reply) g_variant_unref(reply);
 }
 
 bool CScreenCastPortal::ClosedByDesktop() const {

@@ -69,6 +69,31 @@ TEST_F(Prompts, AFullDiskIsCalledFullAndNothingIsOfferedWithoutAPicture) {
     m_left->done(QMessageBox::No);
 }
 
+// A screen that the desktop would not share, or took back, is said as a full disk is.
+TEST_F(Prompts, AScreenThatWasNotSharedOrStoppedIsSaid) {
+    EXPECT_THAT(Told([&] {
+                    return ShowStartFailure(nullptr, StartResult::GrabberFailed, m_plan,
+                                            ScreenLoss::Declined),
+                           nullptr;
+                }),
+                ElementsAre("没有选择要共享的屏幕，未能录制。"));
+    EXPECT_THAT(Told([&] { return TellScreenLoss(nullptr, ScreenLoss::NoPortal), nullptr; }),
+                ElementsAre(HasSubstr("桌面没有提供屏幕共享")));
+    EXPECT_THAT(Told([&] { return ShowStartFailure(nullptr, StartResult::GrabberFailed, m_plan), nullptr; }),
+                ElementsAre("启动录制失败!"));
+    EXPECT_THAT(
+        Told([&] { return OfferToPlayBeforeScreenLoss(nullptr, m_plan.path, {.screenLost = true}, true); }),
+        ElementsAre("屏幕共享已结束，未能录制。"));
+
+    const RecordingSummary kept{.holdsPicture = true, .framesWritten = 3, .screenLost = true};
+    m_left = OfferToPlayBeforeScreenLoss(nullptr, m_plan.path, kept, true);
+    ASSERT_NE(m_left, nullptr);
+    EXPECT_THAT(m_left->text().toStdString(),
+                HasSubstr("屏幕共享已结束，录制已停止。\n停止之前录制的内容已保存"));
+    EXPECT_TRUE(m_left->standardButtons().testFlag(QMessageBox::Yes));
+    m_left->done(QMessageBox::No);
+}
+
 // The raw container is kept, but nothing here plays it, so it is not offered.
 TEST_F(Prompts, AKeptRawContainerIsNotOfferedToPlay) {
     const RecordingSummary kept{.failed = true, .holdsPicture = true, .framesWritten = 3};
