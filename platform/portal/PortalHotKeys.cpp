@@ -14,8 +14,6 @@ namespace {
 
 constexpr char kPortal[] = "org.freedesktop.portal.Desktop";
 constexpr char kShortcuts[] = "org.freedesktop.portal.GlobalShortcuts";
-constexpr char kSession[] = "org.freedesktop.portal.Session";
-constexpr int kCallTimeoutMs = 10'000;
 
 /// Shortcuts go by a name of ours, "F8", which is also the trigger we ask for.
 std::string ShortcutName(int functionKey) {
@@ -42,12 +40,7 @@ public:
             m_listener.join();
         }
         if (m_activatedWatch != 0) g_dbus_connection_signal_unsubscribe(m_bus, m_activatedWatch);
-        if (!m_session.empty()) {
-            GVariant* reply = g_dbus_connection_call_sync(m_bus, kPortal, m_session.c_str(), kSession,
-                                                          "Close", nullptr, nullptr, G_DBUS_CALL_FLAGS_NONE,
-                                                          kCallTimeoutMs, nullptr, nullptr);
-            if (reply) g_variant_unref(reply);
-        }
+        if (!m_session.empty()) ClosePortalSession(m_bus, m_session);
         g_dbus_connection_close_sync(m_bus, nullptr, nullptr);
         g_object_unref(m_bus);
         while (g_main_context_iteration(m_context, FALSE)) {
@@ -87,15 +80,7 @@ public:
 
 private:
     bool CreateSession() {
-        CPortalRequest request(m_context, m_bus);
-        GVariantBuilder options;
-        g_variant_builder_init(&options, G_VARIANT_TYPE_VARDICT);
-        request.AddToken(options);
-        g_variant_builder_add(&options, "{sv}", "session_handle_token",
-                              g_variant_new_string(request.Token().c_str()));
-        const std::optional<PortalReply> reply =
-            request.Call(kShortcuts, "CreateSession", g_variant_new("(a{sv})", &options));
-        if (reply && reply->response == PortalReply::kSuccess) m_session = reply->String("session_handle");
+        m_session = CreatePortalSession(m_context, m_bus, kShortcuts);
         return !m_session.empty();
     }
 
@@ -176,9 +161,7 @@ private:
 
 std::unique_ptr<CHotKeys> OpenPortalHotKeys(const std::vector<PortalHotKey>& keys) {
     GMainContext* context = g_main_context_new();
-    g_main_context_push_thread_default(context);
-    GDBusConnection* bus = ConnectToSessionBus();
-    g_main_context_pop_thread_default(context);
+    GDBusConnection* bus = ConnectToSessionBus(context);
     if (!bus) {
         g_main_context_unref(context);
         return nullptr;

@@ -42,9 +42,7 @@ CScreenCastPortal::CScreenCastPortal(GMainContext* context, GDBusConnection* bus
 
 std::unique_ptr<CScreenCastPortal> CScreenCastPortal::Open(const PortalOptions& options, ScreenLoss& why) {
     GMainContext* context = g_main_context_new();
-    g_main_context_push_thread_default(context);
-    GDBusConnection* bus = ConnectToSessionBus();
-    g_main_context_pop_thread_default(context);
+    GDBusConnection* bus = ConnectToSessionBus(context);
     if (!bus) {
         g_main_context_unref(context);
         why = ScreenLoss::NoPortal;
@@ -59,12 +57,7 @@ std::unique_ptr<CScreenCastPortal> CScreenCastPortal::Open(const PortalOptions& 
 CScreenCastPortal::~CScreenCastPortal() {
     const bool closed = ClosedByDesktop();
     if (m_watchId != 0) g_dbus_connection_remove_filter(m_bus, m_watchId);
-    if (!m_session.empty() && !closed) {
-        GVariant* reply =
-            g_dbus_connection_call_sync(m_bus, kPortal, m_session.c_str(), kSession, "Close", nullptr,
-                                        nullptr, G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, nullptr);
-        if (reply) g_variant_unref(reply);
-    }
+    if (!m_session.empty() && !closed) ClosePortalSession(m_bus, m_session);
     g_dbus_connection_close_sync(m_bus, nullptr, nullptr);
     g_object_unref(m_bus);
     // Whatever the bus still had queued for us goes with the context.
@@ -84,17 +77,7 @@ ScreenLoss CScreenCastPortal::Run(const PortalOptions& options) {
 }
 
 ScreenLoss CScreenCastPortal::CreateSession() {
-    CPortalRequest request(m_context, m_bus);
-    GVariantBuilder options;
-    g_variant_builder_init(&options, G_VARIANT_TYPE_VARDICT);
-    request.AddToken(options);
-    g_variant_builder_add(&options, "{sv}", "session_handle_token",
-                          g_variant_new_string(request.Token().c_str()));
-    const std::optional<PortalReply> reply =
-        request.Call(kScreenCast, "CreateSession", g_variant_new("(a{sv})", &options));
-    if (!reply) return ScreenLoss::NoPortal;
-    if (reply->response != PortalReply::kSuccess) return ScreenLoss::NoPortal;
-    m_session = reply->String("session_handle");
+    m_session = CreatePortalSession(m_context, m_bus, kScreenCast);
     return m_session.empty() ? ScreenLoss::NoPortal : ScreenLoss::NoLoss;
 }
 
