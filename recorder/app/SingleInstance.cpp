@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QThread>
@@ -129,15 +130,24 @@ void CSingleInstance::OnSecondStart(const std::function<void(int hotKey)>& handl
     });
 }
 
+// A start that takes our place puts a lock file of its own at the path. One that is merely gone, as when a
+// cleaner of old files took it, replaces nobody.
 bool CSingleInstance::IsReplaced() const {
-    return m_lock && !IsStillAt(m_lock.Get(), m_lockPath);
+    struct stat open {};
+    struct stat named {};
+    return m_lock && fstat(m_lock.Get(), &open) == 0 && stat(qPrintable(m_lockPath), &named) == 0 &&
+           (open.st_dev != named.st_dev || open.st_ino != named.st_ino);
 }
 
 void CSingleInstance::OnReplaced(const std::function<void()>& leave) {
     if (!m_lock) return;
-    // Taking our place unlinks the lock's file; the watch reports it when we go on.
+    // The watches report it when we go on: the file's, that it was unlinked, and the folder's, that another
+    // came in its place, whichever is first.
     m_watcher.addPath(m_lockPath);
-    QObject::connect(&m_watcher, &QFileSystemWatcher::fileChanged, [this, leave] {
+    m_watcher.addPath(QFileInfo(m_lockPath).path());
+    const auto check = [this, leave] {
         if (IsReplaced()) leave();
-    });
+    };
+    QObject::connect(&m_watcher, &QFileSystemWatcher::fileChanged, check);
+    QObject::connect(&m_watcher, &QFileSystemWatcher::directoryChanged, check);
 }

@@ -134,6 +134,17 @@ TEST_P(AHungRecorder, GivesItsKeysToTheNextStartAndLeavesWithItsLessonWholeWitho
     ASSERT_TRUE(next.Stop());
 }
 
+// Only a lock file of another start in its place means that it has been replaced.
+TEST(Orvex, StaysWhenItsLockFileIsGoneWithNoneInItsPlace) {
+    CRecorderDriver orvex;
+    ASSERT_TRUE(orvex.Launch());
+    ASSERT_TRUE(fs::remove(fs::path(std::getenv("XDG_RUNTIME_DIR")) / "Orvex.lock"));
+    std::this_thread::sleep_for(kStandingStill);
+    EXPECT_TRUE(orvex.Process().IsRunning());
+    ASSERT_TRUE(orvex.Start());
+    ASSERT_TRUE(orvex.Stop());
+}
+
 INSTANTIATE_TEST_SUITE_P(Orvex, AHungRecorder,
                          testing::Values(Hang{"Idle", std::nullopt}, Hang{"RecordingAvi", kAviOwnCodec},
                                          Hang{"RecordingMp4", kMp4H264}),
