@@ -54,7 +54,10 @@ struct CPipeWireStream::Parts {
     pw_context* context = nullptr;
     pw_core* core = nullptr;
     pw_stream* stream = nullptr;
+    pw_registry* registry = nullptr;
+    std::uint32_t node = 0;
     spa_hook coreListener{};
+    spa_hook registryListener{};
     spa_hook streamListener{};
 
     // PipeWire's thread.
@@ -88,6 +91,12 @@ void OnParamChanged(void* data, std::uint32_t id, const spa_pod* param) {
     if (id == SPA_PARAM_Format && param) static_cast<CPipeWireStream::Parts*>(data)->OnFormat(param);
 }
 
+// The node goes when the compositor stops sharing or goes away, which leaves the stream merely paused.
+void OnGlobalRemoved(void* data, std::uint32_t id) {
+    auto& parts = *static_cast<CPipeWireStream::Parts*>(data);
+    if (id == parts.node) parts.frame.End();
+}
+
 void OnProcess(void* data) {
     auto& parts = *static_cast<CPipeWireStream::Parts*>(data);
     // Damage is told against the buffer before, so every buffer is laid in, in order.
@@ -98,6 +107,8 @@ void OnProcess(void* data) {
 }
 
 const pw_core_events kCoreEvents = {.version = PW_VERSION_CORE_EVENTS, .error = OnCoreError};
+const pw_registry_events kRegistryEvents = {.version = PW_VERSION_REGISTRY_EVENTS,
+                                            .global_remove = OnGlobalRemoved};
 const pw_stream_events kStreamEvents = {.version = PW_VERSION_STREAM_EVENTS,
                                         .state_changed = OnStateChanged,
                                         .param_changed = OnParamChanged,
@@ -108,6 +119,10 @@ const pw_stream_events kStreamEvents = {.version = PW_VERSION_STREAM_EVENTS,
 CPipeWireStream::Parts::~Parts() {
     if (loop) pw_thread_loop_lock(loop);
     if (stream) pw_stream_destroy(stream);
+    if (registry) {
+        spa_hook_remove(&registryListener);
+        pw_proxy_destroy(reinterpret_cast<pw_proxy*>(registry));
+    }
     if (core) {
         spa_hook_remove(&coreListener);
         pw_core_disconnect(core);
@@ -229,7 +244,7 @@ std::unique_ptr<CPipeWireStream> CPipeWireStream::Connect(CFileDescriptor remote
                                                           CStreamFrame& frame) {
     static std::once_flag initialised;
     std::call_once(initialised, [] { pw_init(nullptr, nullptr); });
-    auto parts = std::make_unique<Parts>(Parts{.frame = frame, .fps = fps});
+    auto parts = std::unique_ptr<Parts>(new Parts{.frame = frame, .fps = fps, .node = node});
     parts->loop = pw_thread_loop_new("Orvex screen", nullptr);
     if (!parts->loop) return nullptr;
     parts->context = pw_context_new(pw_thread_loop_get_loop(parts->loop), nullptr, 0);
@@ -240,6 +255,9 @@ std::unique_ptr<CPipeWireStream> CPipeWireStream::Connect(CFileDescriptor remote
         parts->core = pw_context_connect_fd(parts->context, remote.Release(), nullptr, 0);
         if (!parts->core) return false;
         pw_core_add_listener(parts->core, &parts->coreListener, &kCoreEvents, parts.get());
+        parts->registry = pw_core_get_registry(parts->core, PW_VERSION_REGISTRY, 0);
+        if (!parts->registry) return false;
+        pw_registry_add_listener(parts->registry, &parts->registryListener, &kRegistryEvents, parts.get());
         parts->stream = pw_stream_new(parts->core, "Orvex",
                                       pw_properties_new(PW_KEY_MEDIA_TYPE, "Video", PW_KEY_MEDIA_CATEGORY,
                                                         "Capture", PW_KEY_MEDIA_ROLE, "Screen", nullptr));

@@ -237,15 +237,19 @@ TEST(Orvex, RecordsWmvOnlyOnceItsModuleIsThere) {
     EXPECT_TRUE(WaitForLength(orvex, 0.1));
 }
 
-TEST(Orvex, SaysSoWithoutX11) {
+// A Wayland session takes its screen from the desktop's portal, and one without a portal records nothing.
+TEST(Orvex, SaysSoWithoutX11OrAPortalToShareTheScreen) {
     CRecorderDriver orvex;
     const Outcome headless = Execute({"env", "-u", "DISPLAY", orvex.Program()});
     EXPECT_EQ(headless.exitCode, EXIT_FAILURE);
     EXPECT_THAT(headless.errors, testing::HasSubstr("X11"));
 
-    CProcess wayland({"env", "XDG_SESSION_TYPE=wayland", orvex.Program()});
-    ASSERT_TRUE(AnswerBox(kMessageTitle));
-    EXPECT_EQ(wayland.Wait(), EXIT_FAILURE);
+    ASSERT_TRUE(
+        orvex.Launch({"env", "XDG_SESSION_TYPE=wayland", "DBUS_SESSION_BUS_ADDRESS=unix:path=/nowhere"}));
+    PressKey("F8");
+    EXPECT_TRUE(AnswerBox(kMessageTitle));
+    EXPECT_THAT(orvex.Recordings(), testing::IsEmpty());
+    EXPECT_TRUE(orvex.Process().IsRunning());
 }
 
 }  // namespace

@@ -45,10 +45,31 @@ bool WaitForLength(const CRecorderDriver& orvex, double seconds) {
     });
 }
 
+/// The compositor does not always give a box the keyboard when a program asks it to, so the box is clicked
+/// on, in its margin, as a user would; and the key is pressed again until the box has gone.
+bool Answer(const std::string& title, const std::string& key = "Return") {
+    constexpr int kAttempts = 10;
+    constexpr int kMargin = 4;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        const std::optional<WindowId> box = WaitForWindow(title);
+        if (!box) return false;
+        const Area area = WindowArea(*box);
+        Click(area.x + kMargin, area.y + kMargin);
+        PressKey(key);
+        if (WaitUntil([&] { return !FindWindow(title); }, 2s)) return true;
+    }
+    return false;
+}
+
+bool Stop() {
+    PressKey("F10");
+    return Answer(kOfferTitle, "Escape");
+}
+
 /// A start that gets no screen says why in one box, leaves no file and gives the dialog back.
 void ExpectStartRefused(CRecorderDriver& orvex) {
     PressKey("F8");
-    EXPECT_TRUE(AnswerBox(kMessageTitle));
+    EXPECT_TRUE(Answer(kMessageTitle));
     EXPECT_THAT(orvex.Recordings(), testing::IsEmpty());
     EXPECT_TRUE(WaitForWindow(kRecorderTitle));
 }
@@ -63,7 +84,7 @@ TEST(WaylandScreen, IsTheCompositorsAndIsChosenOnce) {
         ASSERT_TRUE(orvex.Start());
         // An MP4 has no length before its index is written at the end.
         std::this_thread::sleep_for(kLesson);
-        ASSERT_TRUE(orvex.Stop());
+        ASSERT_TRUE(Stop());
         const Picture picture = DecodePicture(orvex.Recordings().at(0));
         EXPECT_EQ(picture.width, canvas.Screen().width);
         EXPECT_GT(picture.Count(kGreen, 24), picture.width * picture.height / 2)
@@ -79,7 +100,7 @@ TEST(WaylandScreen, ASecondStartWithTheTokenSkipsTheChooser) {
     for (int lesson = 0; lesson < 2; ++lesson) {
         ASSERT_TRUE(orvex.Start());
         ASSERT_TRUE(WaitForLength(orvex, 1));
-        ASSERT_TRUE(orvex.Stop());
+        ASSERT_TRUE(Stop());
     }
     EXPECT_EQ(ChooserShown(), 1);
     EXPECT_EQ(orvex.Recordings().size(), 2U);
@@ -102,7 +123,22 @@ TEST(WaylandScreen, SharingThatEndsInTheLessonStopsItAndKeepsWhatWasRecorded) {
     ASSERT_TRUE(orvex.Start());
     std::this_thread::sleep_for(kLesson);
     ASSERT_EQ(kill(PidIn("screen-cast-portal.pid"), SIGUSR1), 0);
-    EXPECT_TRUE(AnswerBox(kMessageTitle, "Escape"));
+    // The file is closed before the box offers it.
+    EXPECT_TRUE(WaitForWindow(kMessageTitle));
+    const fs::path file = orvex.Recordings().at(0);
+    EXPECT_GE(DurationSeconds(file), 1);
+    EXPECT_EQ(DecodeErrors(file), "");
+}
+
+// As when the compositor crashes. Xwayland, which shows Orvex's windows, ends with it, so no box can say it:
+// the lesson is closed as when an X server dies.
+TEST(WaylandScreen, ACompositorThatEndsInTheLessonTakesOrvexWithItAndLeavesTheFileWhole) {
+    CRecorderDriver orvex(kMp4H264);
+    ASSERT_TRUE(orvex.Launch());
+    ASSERT_TRUE(orvex.Start());
+    std::this_thread::sleep_for(kLesson);
+    ASSERT_EQ(kill(PidIn("compositor.pid"), SIGKILL), 0);
+    ASSERT_TRUE(orvex.Process().Wait()) << "Orvex outlives its compositor";
     const fs::path file = orvex.Recordings().at(0);
     EXPECT_GE(DurationSeconds(file), 1);
     EXPECT_EQ(DecodeErrors(file), "");
