@@ -351,6 +351,19 @@ TEST_P(Sync, KeepsEachBeepWithItsFlash) {
 INSTANTIATE_TEST_SUITE_P(, Sync, testing::ValuesIn(Cases()), CaseName);
 INSTANTIATE_TEST_SUITE_P(PipeWire, Sync, testing::ValuesIn(PipeWireCases()), CaseName);
 
+#ifdef SYNC_ON_WAYLAND
+/// A few on the Wayland desktop, whose screen comes from the compositor through the portal and PipeWire,
+/// and whose sound server is PipeWire too.
+std::vector<Case> WaylandCases() {
+    return {{.format = kAviOwnCodec},
+            {.format = kMp4H264, .fps = 15},
+            {.format = kFlvH264},
+            {.format = kSwfPictures}};
+}
+
+INSTANTIATE_TEST_SUITE_P(Wayland, Sync, testing::ValuesIn(WaylandCases()), CaseName);
+#endif
+
 // The premise of the cases above, as ffmpeg sees the screen and the microphone: each flash comes with
 // its beep. Both of its inputs stamp by the same clock.
 TEST(FlashScene, ShowsEachFlashWithItsBeep) {

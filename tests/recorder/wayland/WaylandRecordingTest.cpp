@@ -45,6 +45,12 @@ bool HasSound(int formatIndex) {
     return formatIndex != kJpegSequence && formatIndex != kSwfOwnCodec && formatIndex != kSwfPictures;
 }
 
+std::string FormatName(const testing::TestParamInfo<int>& info) {
+    constexpr std::array kNames = {"Avi",  "SwfOwnCodec", "FlvH264",        "Mp4",      "WmvVideo",
+                                   "Jpeg", "SwfPictures", "FlvScreenVideo", "WmvScreen"};
+    return kNames.at(info.param);
+}
+
 class WaylandRecordingOf : public testing::TestWithParam<int> {};
 
 TEST_P(WaylandRecordingOf, AMovingWindowAndTheFourCornersWithCursorAndSound) {
@@ -57,7 +63,10 @@ TEST_P(WaylandRecordingOf, AMovingWindowAndTheFourCornersWithCursorAndSound) {
     std::this_thread::sleep_for(1s);
     scene.MoveWindow();
     std::this_thread::sleep_for(1s);
-    ASSERT_TRUE(orvex.Stop());
+    if (!orvex.Stop()) {
+        KeepScreenshot("wayland-no-offer-" + FormatName(testing::TestParamInfo<int>(format, 0)));
+        FAIL() << "No offer to play after F10";
+    }
     // Its dialog, back on show, would lie over the player.
     orvex.Process().Kill(SIGTERM);
     EXPECT_EQ(orvex.Process().Wait(), 0);
@@ -76,18 +85,12 @@ TEST_P(WaylandRecordingOf, AMovingWindowAndTheFourCornersWithCursorAndSound) {
     EXPECT_GT(ToneLevel(DecodeSound(first), kMicrophoneHertz), 0.25);
 }
 
-std::string FormatName(const testing::TestParamInfo<int>& info) {
-    constexpr std::array kNames = {"Avi",  "SwfOwnCodec", "FlvH264",        "Mp4",      "WmvVideo",
-                                   "Jpeg", "SwfPictures", "FlvScreenVideo", "WmvScreen"};
-    return kNames.at(info.param);
-}
-
 INSTANTIATE_TEST_SUITE_P(Orvex, WaylandRecordingOf,
                          testing::Values(kAviOwnCodec, kSwfOwnCodec, kFlvH264, kMp4H264, kWmvVideo,
                                          kJpegSequence, kSwfPictures, kFlvScreenVideo, kWmvScreen),
                          FormatName);
 
-TEST(WaylandScreen, IsChosenOnceAndThenTakenWithoutTheChooser) {
+TEST(OnWayland, IsChosenOnceAndThenTakenWithoutTheChooser) {
     const CWaylandScene scene;
     CRecorderDriver orvex(kMp4H264);
     for (int lesson = 0; lesson < 2; ++lesson) {
@@ -123,7 +126,7 @@ void ExpectRefusedStart(CRecorderDriver& orvex, const std::string& screenshot) {
     EXPECT_EQ(orvex.Process().Wait(), 0);
 }
 
-TEST(WaylandScreen, ADeclinedChooserAndAMissingPortalAreSaidAndLeaveNoFile) {
+TEST(OnWayland, ADeclinedChooserAndAMissingPortalAreSaidAndLeaveNoFile) {
     const CWaylandScene scene;
     {
         SCOPED_TRACE("declined");
@@ -140,7 +143,7 @@ TEST(WaylandScreen, ADeclinedChooserAndAMissingPortalAreSaidAndLeaveNoFile) {
     }
 }
 
-TEST(WaylandScreen, SharingStoppedInMidLessonClosesTheFileAndSaysSo) {
+TEST(OnWayland, SharingStoppedInMidLessonClosesTheFileAndSaysSo) {
     const CWaylandScene scene;
     for (const int format : {kMp4H264, kAviOwnCodec}) {
         SCOPED_TRACE(format == kMp4H264 ? "MP4" : "AVI");
@@ -164,7 +167,7 @@ TEST(WaylandScreen, SharingStoppedInMidLessonClosesTheFileAndSaysSo) {
     }
 }
 
-TEST(WaylandScreen, AnMp4GetsItsIndexWhenTheCompositorDiesAndTheNextOneRecordsAgain) {
+TEST(OnWayland, AnMp4GetsItsIndexWhenTheCompositorDiesAndTheNextOneRecordsAgain) {
     // No scene: the test would lose its own X connection, and with it its life.
     CRecorderDriver orvex(kMp4H264);
     ASSERT_TRUE(orvex.Launch());
@@ -188,7 +191,7 @@ TEST(WaylandScreen, AnMp4GetsItsIndexWhenTheCompositorDiesAndTheNextOneRecordsAg
     EXPECT_EQ(Mismatch(DecodePicture(orvex.Recordings().at(1)), scene, kWindowFrom), "");
 }
 
-TEST(WaylandScreen, IsTakenFromTheCompositorWhereOnlyXwaylandIsNamed) {
+TEST(OnWayland, IsTakenFromTheCompositorWhereOnlyXwaylandIsNamed) {
     const CWaylandScene scene;
     CRecorderDriver orvex(kMp4H264);
     // Only the X server tells: Debian's Xwayland has no XWAYLAND extension, but its outputs' names.
