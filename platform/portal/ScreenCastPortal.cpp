@@ -5,6 +5,7 @@
 #include <gio/gio.h>
 #include <gio/gunixfdlist.h>
 
+#include "platform/portal/PortalBus.h"
 #include "platform/portal/PortalRequest.h"
 
 namespace {
@@ -26,42 +27,7 @@ constexpr int kCallTimeoutMs = 10'000;
 
 /// A property of the screen-cast interface; nullopt when there is no portal to ask.
 std::optional<std::uint32_t> CastProperty(GDBusConnection* bus, const char* name) {
-    GError* error = nullptr;
-    GVariant* reply =
-        g_dbus_connection_call_sync(bus, kPortal, kPortalPath, "org.freedesktop.DBus.Properties", "Get",
-                                    g_variant_new("(ss)", kScreenCast, name), G_VARIANT_TYPE("(v)"),
-                                    G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, &error);
-    if (!reply) {
-        g_clear_error(&error);
-        return std::nullopt;
-    }
-    GVariant* value = nullptr;
-    g_variant_get(reply, "(v)", &value);
-    std::optional<std::uint32_t> result;
-    if (g_variant_is_of_type(value, G_VARIANT_TYPE_UINT32)) result = g_variant_get_uint32(value);
-    g_variant_unref(value);
-    g_variant_unref(reply);
-    return result;
-}
-
-GDBusConnection* ConnectToSessionBus() {
-    GError* error = nullptr;
-    gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-    if (!address) {
-        g_clear_error(&error);
-        return nullptr;
-    }
-    // A connection of our own, whose signals come to our own context, and which nothing else in the
-    // program can close under us.
-    GDBusConnection* bus = g_dbus_connection_new_for_address_sync(
-        address,
-        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-        nullptr, nullptr, &error);
-    g_free(address);
-    g_clear_error(&error);
-    if (bus) g_dbus_connection_set_exit_on_close(bus, FALSE);
-    return bus;
+    return PortalProperty(bus, kScreenCast, name);
 }
 
 }  // namespace
@@ -76,9 +42,7 @@ CScreenCastPortal::CScreenCastPortal(GMainContext* context, GDBusConnection* bus
 
 std::unique_ptr<CScreenCastPortal> CScreenCastPortal::Open(const PortalOptions& options, ScreenLoss& why) {
     GMainContext* context = g_main_context_new();
-    g_main_context_push_thread_default(context);
-    GDBusConnection* bus = ConnectToSessionBus();
-    g_main_context_pop_thread_default(context);
+    GDBusConnection* bus = ConnectToSessionBus(context);
     if (!bus) {
         g_main_context_unref(context);
         why = ScreenLoss::NoPortal;
@@ -93,12 +57,7 @@ std::unique_ptr<CScreenCastPortal> CScreenCastPortal::Open(const PortalOptions& 
 CScreenCastPortal::~CScreenCastPortal() {
     const bool closed = ClosedByDesktop();
     if (m_watchId != 0) g_dbus_connection_remove_filter(m_bus, m_watchId);
-    if (!m_session.empty() && !closed) {
-        GVariant* reply =
-            g_dbus_connection_call_sync(m_bus, kPortal, m_session.c_str(), kSession, "Close", nullptr,
-                                        nullptr, G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, nullptr);
-        if (reply) g_variant_unref(reply);
-    }
+    if (!m_session.empty() && !closed) ClosePortalSession(m_bus, m_session);
     g_dbus_connection_close_sync(m_bus, nullptr, nullptr);
     g_object_unref(m_bus);
     // Whatever the bus still had queued for us goes with the context.
@@ -118,17 +77,7 @@ ScreenLoss CScreenCastPortal::Run(const PortalOptions& options) {
 }
 
 ScreenLoss CScreenCastPortal::CreateSession() {
-    CPortalRequest request(m_context, m_bus);
-    GVariantBuilder options;
-    g_variant_builder_init(&options, G_VARIANT_TYPE_VARDICT);
-    request.AddToken(options);
-    g_variant_builder_add(&options, "{sv}", "session_handle_token",
-                          g_variant_new_string(request.Token().c_str()));
-    const std::optional<PortalReply> reply =
-        request.Call(kScreenCast, "CreateSession", g_variant_new("(a{sv})", &options));
-    if (!reply) return ScreenLoss::NoPortal;
-    if (reply->response != PortalReply::kSuccess) return ScreenLoss::NoPortal;
-    m_session = reply->String("session_handle");
+    m_session = CreatePortalSession(m_context, m_bus, kScreenCast);
     return m_session.empty() ? ScreenLoss::NoPortal : ScreenLoss::NoLoss;
 }
 

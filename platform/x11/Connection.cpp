@@ -15,6 +15,17 @@ bool HasHungUp(int descriptor) {
     return poll(&socket, 1, 0) > 0 && (socket.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
+/// A connection belongs to one thread, and Xlib hands a refusal to the thread that reads it in.
+thread_local struct {
+    Display* display = nullptr;
+    unsigned long serial = 0;
+} t_refused;
+
+int NoteRefusal(Display* display, XErrorEvent* error) {
+    t_refused = {display, error->serial};
+    return 0;
+}
+
 }  // namespace
 
 // A broken connection cannot be closed from another thread than the one that met the break, and the
@@ -42,7 +53,7 @@ bool Connection::IsBroken() const {
 }
 
 Connection OpenConnection() {
-    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    XSetErrorHandler(NoteRefusal);
     XSetIOErrorHandler([](Display*) { return 0; });
     auto state = std::make_unique<Connection::State>();
     state->display = XOpenDisplay(nullptr);
@@ -55,4 +66,8 @@ Connection OpenConnection() {
 
 bool HasX11Display() {
     return static_cast<bool>(OpenConnection());
+}
+
+bool RefusedSince(Display* display, unsigned long serial) {
+    return t_refused.display == display && t_refused.serial >= serial;
 }

@@ -31,6 +31,10 @@ private:
         std::atomic<bool> broken = false;
     };
     friend Connection OpenConnection();
+
+    /// Whether the server has refused a request on `display` that was made from this thread at or after
+    /// `serial` (NextRequest() before it), once XSync() has brought its answer in.
+    [[nodiscard]] bool RefusedSince(Display* display, unsigned long serial);
     explicit Connection(std::unique_ptr<State> state);
     static void KeepForGood(std::unique_ptr<State> state);
 
@@ -38,6 +42,10 @@ private:
 };
 
 Connection OpenConnection();
+
+/// Whether the server has refused a request on `display` that was made from this thread at or after
+/// `serial` (NextRequest() before it), once XSync() has brought its answer in.
+[[nodiscard]] bool RefusedSince(Display* display, unsigned long serial);
 
 /// Hands over the events that have arrived, without waiting for more.
 void ForEachEvent(Display* display, const auto& handle) {

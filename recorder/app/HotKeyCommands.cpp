@@ -16,14 +16,24 @@ constexpr std::pair<HotKey, RecorderCommand> kHotKeys[] = {
 
 }  // namespace
 
-CHotKeyCommands::CHotKeyCommands(CHotKeys& keys) : m_notifier(keys.Descriptor(), QSocketNotifier::Read) {
-    for (const auto& [key, command] : kHotKeys) keys.RegisterHotKey(key);
+CHotKeyCommands::CHotKeyCommands(CHotKeys& keys, std::function<bool()> replaced)
+    : m_notifier(keys.Descriptor(), QSocketNotifier::Read), m_replaced(std::move(replaced)) {
+    for (const auto& [key, command] : kHotKeys)
+        if (!keys.RegisterHotKey(key)) m_unavailable.push_back(key);
     connect(&m_notifier, &QSocketNotifier::activated, this, [this, &keys] {
         for (const int key : keys.TakePressed()) OnHotKey(key);
     });
 }
 
 void CHotKeyCommands::OnHotKey(int functionKey) {
+    // Pressed while we stood still, and taken by the recorder that took our place.
+    if (m_replaced && m_replaced()) return;
     for (const auto& [key, command] : kHotKeys)
         if (key == functionKey) emit Commanded(command);
+}
+
+int HotKeyNamed(const QString& argument) {
+    for (const auto& [key, command] : kHotKeys)
+        if (argument.compare(QString("F%1").arg(static_cast<int>(key)), Qt::CaseInsensitive) == 0) return key;
+    return 0;
 }

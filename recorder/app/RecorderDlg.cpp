@@ -42,7 +42,7 @@ CRecorderDlg::CRecorderDlg(const RecorderHost& host)
            .callStop =
                [this] { QMetaObject::invokeMethod(this, &CRecorderDlg::OnStop, Qt::QueuedConnection); }}),
       m_panel(new CRecorderPanel(this)),
-      m_hotKeys(host.hotKeys) {
+      m_hotKeys(host.hotKeys, host.replaced) {
     setWindowTitle("墨鹭影记5 ");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins({});
@@ -93,6 +93,10 @@ void CRecorderDlg::BringForward() {
     raise();
     QWidget* box = QApplication::activeModalWidget();
     (box ? box : this)->activateWindow();
+}
+
+void CRecorderDlg::TellUnavailableHotKeys() {
+    if (!m_hotKeys.Unavailable().empty()) TellHotKeysTaken(this, m_hotKeys.Unavailable());
 }
 
 void CRecorderDlg::ConnectCommands() {

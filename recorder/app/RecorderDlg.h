@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <QTimer>
+#include <functional>
 
 #include "platform/Desktop.h"
 #include "recorder/app/HotKeyCommands.h"
@@ -24,6 +25,8 @@ struct RecorderHost {
     CProfile& profile;
     /// Only where the window finder cannot see the desktop's windows.
     DesktopWindowChooser windowChooser = {};
+    /// Whether another recorder has taken our place; any thread.
+    std::function<bool()> replaced;
 };
 
 /// Orvex's main window and its commands.
@@ -36,6 +39,10 @@ public:
     void OnCommand(RecorderCommand command);
     /// Restores and raises the dialog, or the box that it is showing.
     void BringForward();
+    /// As if the function key of that number had been pressed, for when a second start names it.
+    void OnHotKey(int functionKey) { m_hotKeys.OnHotKey(functionKey); }
+    /// Says once, after the dialog has come, which hot keys another program holds.
+    void TellUnavailableHotKeys();
     /// Ends a running recording without a word, for when there is no screen left to say it on.
     void CloseRecording() { m_session.Stop(); }
 

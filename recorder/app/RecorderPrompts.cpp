@@ -24,6 +24,12 @@ QMessageBox* MakeBox(QWidget* owner, QMessageBox::Icon icon, const QString& capt
     return box;
 }
 
+/// A box that only tells, and stands in the way of nothing: a hot key still starts a recording.
+void ShowBeside(QMessageBox* box) {
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+}
+
 QString ConfirmationText(const RecordingRequest& request) {
     return ToQt(kFormatList.at(request.formatIndex).text) + "\r\n录制文件: " + ToQt(request.path.native()) +
            "\r\n录制声音: " + (request.recordSound ? "是" : "不录制") +
@@ -56,6 +62,23 @@ std::optional<std::filesystem::path> Chosen(const QString& name) {
 
 void Tell(QWidget* owner, const QString& text) {
     MakeBox(owner, QMessageBox::NoIcon, QCoreApplication::applicationName(), text)->exec();
+}
+
+void TellHotKeysTaken(QWidget* owner, const std::vector<int>& functionKeys) {
+    QStringList names;
+    for (const int key : functionKeys) names << QString("F%1").arg(key);
+    const QString text = "热键 " + names.join("、") + " 不可用：已被其他程序占用，或未获桌面允许。\r\n" +
+                         "请用窗口上的按钮或右下角图标的菜单操作。";
+    ShowBeside(MakeBox(owner, QMessageBox::Warning, QCoreApplication::applicationName(), text));
+}
+
+void TellToBindHotKeys(QWidget* owner, const QString& program) {
+    const QString text =
+        "在这个桌面上，F8、F9、F10、F11 只在本程序的窗口有焦点时有效。\r\n"
+        "要在任何程序中使用它们，请在桌面的键盘设置里添加自定义快捷键。\r\n"
+        "F8 运行的命令：\r\n\r\n    \"" +
+        program + "\" F8\r\n\r\nF9、F10、F11 同样。";
+    ShowBeside(MakeBox(owner, QMessageBox::Information, QCoreApplication::applicationName(), text));
 }
 
 bool ConfirmStart(QWidget* owner, const RecordingRequest& request, CScreen& screen) {

@@ -17,6 +17,13 @@ constexpr char kNeedsDesktopText[] = "墨鹭影记需要 X11 桌面，或带 Xwa
 /// A box under the program's name, with an OK button.
 void Tell(QWidget* owner, const QString& text);
 
+/// Which of the hot keys another program holds. Shows the box and returns at once.
+void TellHotKeysTaken(QWidget* owner, const std::vector<int>& functionKeys);
+
+/// That the desktop's keyboard settings must bind the hot keys to this program, by its path. Shows the box
+/// and returns at once.
+void TellToBindHotKeys(QWidget* owner, const QString& program);
+
 [[nodiscard]] bool ConfirmStart(QWidget* owner, const RecordingRequest& request, CScreen& screen);
 /// `loss` tells why the grabber failed, where the screen knows.
 void ShowStartFailure(QWidget* owner, StartResult result, const RecordingPlan& plan,

@@ -49,6 +49,26 @@ TEST(X11Screen, CopiesFromEveryKindOfServer) {
     }
 }
 
+// A key that another client holds is not ours, until we take it from the recorder that held it.
+TEST(X11HotKeys, SayWhenAKeyIsHeldElsewhereAndTakeItFromTheRecorderWhosePlaceWeTake) {
+    const std::unique_ptr<CHotKeys> first = OpenX11HotKeys();
+    ASSERT_TRUE(first->RegisterHotKey(8));
+    const std::unique_ptr<CHotKeys> second = OpenX11HotKeys();
+    EXPECT_FALSE(second->RegisterHotKey(8));
+    EXPECT_TRUE(second->RegisterHotKey(9));
+    EXPECT_FALSE(second->RegisterHotKey(99)) << "no such key";
+
+    second->TakeOverFrom(getpid() + 1);
+    EXPECT_FALSE(second->RegisterHotKey(8)) << "taken from another recorder than the one named";
+    second->TakeOverFrom(getpid());
+    ASSERT_TRUE(second->RegisterHotKey(8));
+    PressKey("F8");
+    std::vector<int> pressed;
+    EXPECT_TRUE(WaitUntil([&] { return !(pressed = second->TakePressed()).empty(); }));
+    EXPECT_EQ(pressed, std::vector{8});
+    EXPECT_THAT(first->TakePressed(), testing::IsEmpty());
+}
+
 // Xlib keeps a connection that has broken locked for the thread that met the break, so that a call from
 // any other thread would wait for ever. The capture thread meets it, and the UI thread ends the capture.
 TEST(X11Screen, NothingWaitsForAServerThatHasGone) {
@@ -64,7 +84,7 @@ TEST(X11Screen, NothingWaitsForAServerThatHasGone) {
         std::unique_ptr<CHotKeys> hotKeys = OpenX11HotKeys();
         std::unique_ptr<CWindowFinder> windows = OpenX11WindowFinder();
         ASSERT_TRUE(screen->BeginCapture(320, 240));
-        hotKeys->RegisterHotKey(8);
+        EXPECT_TRUE(hotKeys->RegisterHotKey(8));
 
         // The capture thread stays until the end, so that no other thread is given its identity.
         std::promise<void> tornDown;

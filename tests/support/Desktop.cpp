@@ -36,23 +36,27 @@ int NumberAfter(const std::string& text, std::string_view label) {
 
 }  // namespace
 
-std::optional<WindowId> FindWindow(const std::string& title) {
+std::optional<WindowId> FindWindow(const std::string& title, std::optional<pid_t> process) {
+    Command search = {"xdotool", "search", "--onlyvisible", "--all"};
+    if (process) search.insert(search.end(), {"--pid", to_string(*process)});
+    search.insert(search.end(), {"--name", title});
     // The search breaks off when any window is destroyed meanwhile, which says nothing about ours.
     Outcome found;
     do {
-        found = Execute({"xdotool", "search", "--onlyvisible", "--name", title});
+        found = Execute(search);
     } while (found.errors.find("BadWindow") != std::string::npos);
     if (found.exitCode != 0 || found.out.empty()) return std::nullopt;
     return std::stoul(found.out);
 }
 
-std::optional<WindowId> WaitForWindow(const std::string& title) {
+std::optional<WindowId> WaitForWindow(const std::string& title, std::optional<pid_t> process) {
     std::optional<WindowId> window;
-    return WaitUntil([&] { return (window = FindWindow(title)).has_value(); }) ? window : std::nullopt;
+    return WaitUntil([&] { return (window = FindWindow(title, process)).has_value(); }) ? window
+                                                                                        : std::nullopt;
 }
 
-bool WaitForNoWindow(const std::string& title) {
-    return WaitUntil([&] { return !FindWindow(title); });
+bool WaitForNoWindow(const std::string& title, std::optional<pid_t> process) {
+    return WaitUntil([&] { return !FindWindow(title, process); });
 }
 
 Area WindowArea(WindowId window) {

@@ -14,10 +14,10 @@ constexpr double kMicrophoneHertz = 440;
 
 using WindowId = unsigned long;
 
-/// A visible window whose title matches the regular expression.
-std::optional<WindowId> FindWindow(const std::string& title);
-std::optional<WindowId> WaitForWindow(const std::string& title);
-[[nodiscard]] bool WaitForNoWindow(const std::string& title);
+/// A visible window whose title matches the regular expression, of that process when one is named.
+std::optional<WindowId> FindWindow(const std::string& title, std::optional<pid_t> process = {});
+std::optional<WindowId> WaitForWindow(const std::string& title, std::optional<pid_t> process = {});
+[[nodiscard]] bool WaitForNoWindow(const std::string& title, std::optional<pid_t> process = {});
 /// The window without the window manager's frame.
 Area WindowArea(WindowId window);
 /// Raises the window and waits until it has the keyboard.

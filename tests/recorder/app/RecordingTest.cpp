@@ -25,6 +25,7 @@ double SecondsSince(Clock::time_point start) {
 /// Waits until the recording, as it lies on the disk now, is this long.
 bool WaitForLength(const CRecorderDriver& orvex, double seconds) {
     return WaitUntil([&] {
+        if (!fs::exists(orvex.OutputFolder())) return false;
         const std::vector<fs::path> files = orvex.Recordings();
         return !files.empty() && DurationSeconds(files.back()) >= seconds;
     });
@@ -252,3 +253,35 @@ TEST(Orvex, SaysSoWithoutX11OrAPortalToShareTheScreen) {
 }
 
 }  // namespace
+
+// A desktop whose hot keys reach no X client, as Wayland's, can bind them to "Orvex F8" and the like.
+TEST(Orvex, TakesItsHotKeysFromASecondStartThatNamesThem) {
+    CRecorderDriver orvex;
+    orvex.PressKeysBySecondStart();
+    ASSERT_TRUE(orvex.Launch());
+    ASSERT_TRUE(orvex.Start());
+    const fs::path file = orvex.Recordings().at(0);
+    ASSERT_TRUE(WaitForLength(orvex, 1));
+    ASSERT_TRUE(orvex.Press("F9"));
+    std::this_thread::sleep_for(1500ms);
+    ASSERT_TRUE(orvex.Press("f8")) << "as a user may type it";
+    ASSERT_TRUE(orvex.Stop());
+    EXPECT_THAT(DurationSeconds(file), testing::AllOf(testing::Ge(1), testing::Lt(2.5)))
+        << "the pause is left out";
+    EXPECT_EQ(Execute({orvex.Program(), "F12"}).exitCode, 0) << "a key of no command only brings it forward";
+
+    ASSERT_TRUE(orvex.Press("F11"));
+    EXPECT_TRUE(WaitForWindow("^屏幕画笔$"));
+    EXPECT_TRUE(WaitForNoWindow(kRecorderTitle));
+    EXPECT_TRUE(orvex.Process().IsRunning());
+}
+
+// With no recorder running, the start that names F8 is the recorder, and records at once.
+TEST(Orvex, StartedWithF8Records) {
+    CRecorderDriver orvex;
+    CProcess recorder({orvex.Program(), "F8"});
+    ASSERT_TRUE(WaitForLength(orvex, 0.5));
+    EXPECT_FALSE(FindWindow(kRecorderTitle)) << "it records hidden, as after F8";
+    EXPECT_EQ(Execute({orvex.Program(), "F10"}).exitCode, 0);
+    EXPECT_TRUE(AnswerBox(kOfferTitle, "Escape"));
+}

@@ -1,4 +1,5 @@
-// Orvex on an X server that ends in the middle of a lesson, as at a logout or when the server crashes.
+// Orvex on an X server that ends in the middle of a lesson, as at a logout or when the server crashes, and
+// an Orvex that stands still.
 #include <gmock/gmock.h>
 
 #include <thread>
@@ -94,22 +95,59 @@ INSTANTIATE_TEST_SUITE_P(Orvex, AnXServerThatDies,
                                          Death{"Mp4Logout", kMp4H264, SIGTERM}),
                          [](const auto& info) { return info.param.name; });
 
-}  // namespace
+// A recorder that stands still (SIGSTOP), idle or with its lesson, keeps its lock and its keys but answers
+// nobody. The next start takes its place and its keys, and the old one leaves once it goes on.
+struct Hang {
+    const char* name;
+    /// None: it stands still idle.
+    std::optional<int> formatIndex;
+};
 
-// A recorder that hung with its lesson, or that stands still, keeps its lock but answers nobody.
-TEST(Orvex, TakesThePlaceOfOneThatDoesNotAnswerAndAnswersTheNextStart) {
-    CRecorderDriver stuck, next;
+class AHungRecorder : public testing::TestWithParam<Hang> {};
+
+TEST_P(AHungRecorder, GivesItsKeysToTheNextStartAndLeavesWithItsLessonWholeWithoutActingOnThem) {
+    const std::optional<int> recording = GetParam().formatIndex;
+    CRecorderDriver stuck(recording.value_or(kAviOwnCodec)), next(kAviOwnCodec);
     ASSERT_TRUE(stuck.Launch());
-    ASSERT_TRUE(stuck.Start());
+    if (recording) {
+        ASSERT_TRUE(stuck.Start());
+        std::this_thread::sleep_for(kLesson);
+    }
     stuck.Process().Kill(SIGSTOP);
+
     ASSERT_TRUE(next.Launch());
     EXPECT_EQ(Execute({next.Program()}).exitCode, 0);
     EXPECT_TRUE(next.Process().IsRunning());
+    ASSERT_TRUE(next.Start()) << "F8 does not reach the new recorder";
+    std::this_thread::sleep_for(kLesson);
+    ASSERT_TRUE(next.Stop()) << "F10 does not reach the new recorder";
+    ExpectWhole(next.Recordings().at(0), kAviOwnCodec);
 
-    // Once it goes on, its lesson goes on too, and ends as usual.
+    // The keys pressed meanwhile were the new one's; the old one acts on none of them.
     stuck.Process().Kill(SIGCONT);
-    const fs::path file = stuck.Recordings().at(0);
-    EXPECT_TRUE(WaitUntil([&] { return DurationSeconds(file) >= 1; }));
-    ASSERT_TRUE(stuck.Stop());
-    EXPECT_GE(DurationSeconds(file), 1);
+    ASSERT_TRUE(stuck.Process().Wait(kLongestEnd)) << "the replaced recorder stays";
+    EXPECT_EQ(stuck.Recordings().size(), recording ? 1U : 0U);
+    if (recording) ExpectWhole(stuck.Recordings().at(0), *recording);
+    EXPECT_FALSE(FindWindow(kOfferTitle));
+    EXPECT_TRUE(next.Process().IsRunning());
+    ASSERT_TRUE(next.Start());
+    ASSERT_TRUE(next.Stop());
 }
+
+// Only a lock file of another start in its place means that it has been replaced.
+TEST(Orvex, StaysWhenItsLockFileIsGoneWithNoneInItsPlace) {
+    CRecorderDriver orvex;
+    ASSERT_TRUE(orvex.Launch());
+    ASSERT_TRUE(fs::remove(fs::path(std::getenv("XDG_RUNTIME_DIR")) / "Orvex.lock"));
+    std::this_thread::sleep_for(kStandingStill);
+    EXPECT_TRUE(orvex.Process().IsRunning());
+    ASSERT_TRUE(orvex.Start());
+    ASSERT_TRUE(orvex.Stop());
+}
+
+INSTANTIATE_TEST_SUITE_P(Orvex, AHungRecorder,
+                         testing::Values(Hang{"Idle", std::nullopt}, Hang{"RecordingAvi", kAviOwnCodec},
+                                         Hang{"RecordingMp4", kMp4H264}),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace

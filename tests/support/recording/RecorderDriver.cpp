@@ -14,13 +14,15 @@ CRecorderDriver::CRecorderDriver(int formatIndex) {
     }
     Profile().WriteProfileInt("screen", "Sel", formatIndex);
     Profile().WriteProfileInt("Ravlin", "tip", 1);
+    // Told, so that on Wayland no box about binding the hot keys comes at the first start.
+    Profile().WriteProfileInt("screen", "keys", 1);
     Profile().WriteProfileString("Ravlin", "path", (OutputFolder() / "").native());
 }
 
 bool CRecorderDriver::Launch(Command prefix) {
     prefix.push_back(Program());
     m_process.emplace(prefix);
-    return WaitForWindow(kRecorderTitle).has_value();
+    return WaitForWindow(kRecorderTitle, m_process->Id()).has_value();
 }
 
 CProcess& CRecorderDriver::Process() {
@@ -29,23 +31,31 @@ CProcess& CRecorderDriver::Process() {
 }
 
 bool CRecorderDriver::ChooseOutput(const fs::path& file) {
-    const Area dialog = WindowArea(FindWindow(kRecorderTitle).value_or(0));
+    const Area dialog = WindowArea(FindWindow(kRecorderTitle, Process().Id()).value_or(0));
     Click(dialog.x + 22, dialog.y + dialog.height - 22);
     m_chosen = file;
     return EnterInFileDialog("^另存为$", file);
 }
 
+void CRecorderDriver::PressKeysBySecondStart() {
+    PressKeysThrough([this](const std::string& key) { return Execute({Program(), key}).exitCode == 0; });
+}
+
+bool CRecorderDriver::Press(const std::string& key) {
+    if (m_press) return m_press(key);
+    PressKey(key);
+    return true;
+}
+
 bool CRecorderDriver::Start() {
     const std::size_t before = Recordings().size();
-    PressKey("F8");
     // The dialog leaves the screen just before the file is made.
-    return WaitForNoWindow(kRecorderTitle) &&
+    return Press("F8") && WaitForNoWindow(kRecorderTitle, Process().Id()) &&
            WaitUntil([&] { return m_chosen ? fs::exists(*m_chosen) : Recordings().size() > before; });
 }
 
 bool CRecorderDriver::Stop(bool play) {
-    PressKey("F10");
-    return AnswerBox(kOfferTitle, play ? "Return" : "Escape");
+    return Press("F10") && AnswerBox(kOfferTitle, play ? "Return" : "Escape");
 }
 
 std::vector<fs::path> CRecorderDriver::Recordings() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "shared/Profile.h"
 #include "tests/support/Desktop.h"
 #include "tests/support/Files.h"
@@ -26,6 +28,14 @@ public:
     /// After a Launch().
     CProcess& Process();
 
+    /// From now on Start(), Stop() and Press() start the program once more with the key's name, as a
+    /// desktop does whose hot keys reach no X client.
+    void PressKeysBySecondStart();
+    /// From now on Start(), Stop() and Press() hand their keys to `press`, which says whether it could.
+    void PressKeysThrough(std::function<bool(const std::string& key)> press) { m_press = std::move(press); }
+    /// A key such as "F9", to the recorder; true when it was handed over.
+    [[nodiscard]] bool Press(const std::string& key);
+
     /// Through the button in the dialog's bottom-left corner and the file dialog.
     [[nodiscard]] bool ChooseOutput(const std::filesystem::path& file);
     /// F8; waits until the dialog has gone and the recording's file is there.
@@ -40,6 +50,7 @@ private:
     CTempDir m_dir;
     std::optional<CProcess> m_process;
     std::optional<std::filesystem::path> m_chosen;
+    std::function<bool(const std::string& key)> m_press;
 };
 
 /// Presses a key in the box of that title and waits until the box has gone.
