@@ -69,6 +69,10 @@ class MovieView {
   #muted = false;
   #gain = 1;
   #frameCountReported = false;
+  #frames = 0;
+  #lastFrame = -1;
+  // Stopped by a pause or a seek, rather than playing.
+  #standing = false;
 
   constructor(box, url) {
     this.#box = box;
@@ -89,6 +93,8 @@ class MovieView {
     this.#box.append(element);
     // On a software display the runtime would cover the movie with advice when the mouse comes.
     element.shadowRoot.getElementById('hardware-acceleration-modal')?.remove();
+    // The runtime rests while the movie stands still, and would cover it with a button of its own.
+    element.shadowRoot.getElementById('play-button')?.remove();
     this.#runtime = element.ruffle();
     await this.#runtime.load({
       data,
@@ -119,22 +125,48 @@ class MovieView {
     if (frames <= 0) return;
     if (!this.#frameCountReported) external.CB_CustomFunction(frames, FRAME_COUNT);
     this.#frameCountReported = true;
-    external.CB_CustomFunction(this.#call('currentFrame') | 0, CURRENT_FRAME);
+    const frame = this.#call('currentFrame') | 0;
+    external.CB_CustomFunction(frame, CURRENT_FRAME);
+    this.#restIfStill(frames, frame);
+  }
+
+  /**
+   * The runtime draws its stage at the movie's frame rate even while the timeline stands, which costs a
+   * good part of a core; it rests from the second report that finds a stopped movie on the same frame,
+   * so that a movie that decodes its pictures in a script has drawn the frame it was sent to.
+   */
+  #restIfStill(frames, frame) {
+    const still = frame === this.#lastFrame;
+    const atEnd = frames > 1 && frame === frames - 1;
+    this.#frames = frames;
+    this.#lastFrame = frame;
+    if (still && (this.#standing || atEnd) && this.#runtime?.isPlaying) this.#runtime.suspend();
+  }
+
+  #wake() {
+    if (this.#runtime?.suspended) this.#runtime.resume();
   }
 
   #applyVolume() {
     if (this.#runtime) this.#runtime.volume = this.#muted ? 0 : this.#gain;
   }
 
+  /** At the end, from the beginning. */
   play() {
+    this.#standing = false;
+    this.#wake();
+    if (this.#frames > 1 && (this.#call('currentFrame') | 0) === this.#frames - 1) this.#call('gotoFrame', 0);
     this.#call('playMovie');
   }
 
   pause() {
+    this.#standing = true;
     this.#call('stopMovie');
   }
 
   seekFrame(frame) {
+    this.#standing = true;
+    this.#wake();
     this.#call('gotoFrame', frame);
   }
 

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 
 #include "player/graph/MediaFramework.h"
@@ -51,6 +52,8 @@ CLocalPlayback::CLocalPlayback(CSkinWindow& window, CPlayerViews& views, CPlayer
     connect(&m_graph, &CGraphPlayer::Rendered, this, &CLocalPlayback::OnRendered);
     connect(&m_graph, &CGraphPlayer::Failed, this, &CLocalPlayback::OnFailed);
     connect(&pages, &CPlayerPages::LocalPlaybackFailed, this, &CLocalPlayback::OnFailed);
+    connect(&m_graph, &CGraphPlayer::Ended, this, &CLocalPlayback::OnEnded);
+    connect(&pages.Browser(Page::Local).Surface(), &CVideoSurface::Ended, this, &CLocalPlayback::OnEnded);
     connect(&m_positionTimer, &QTimer::timeout, this, &CLocalPlayback::OnPositionTimer);
     connect(&window, &CSkinWindow::SeekBarMoved, this, &CLocalPlayback::OnSeekBar);
     connect(&pages, &CPlayerPages::FrameCountReported, this, &CLocalPlayback::OnFrameCount);
@@ -67,7 +70,8 @@ void CLocalPlayback::OpenLocalFile(const QString& path) {
     m_window.SetTitleText(path.section('/', -1));
 
     const QString extension = ExtensionOf(path);
-    if (IsRawContainer(path)) {
+    // A folder would show an empty page and say nothing.
+    if (IsRawContainer(path) || QFileInfo(path).isDir()) {
         m_window.SetSeekMode(false);
         m_views.SetViewMode(ViewMode::Local);
         m_pages.NavigateLocal();
@@ -119,6 +123,12 @@ void CLocalPlayback::OnFailed() {
     m_positionTimer.stop();
     SetPlaying(false);
     m_window.SetStatusText("文件无法播放");
+}
+
+void CLocalPlayback::OnEnded() {
+    if (m_now.m_strCurrent.isEmpty()) return;
+    SetPlaying(false);
+    if (m_views.Mode() == ViewMode::Video) OnPositionTimer();
 }
 
 void CLocalPlayback::OnPositionTimer() {
@@ -186,10 +196,12 @@ void CLocalPlayback::OnFrameCount(int frames) {
     m_window.SetSeekMode(true);
 }
 
+// A lesson is played once, and stands at its last frame.
 void CLocalPlayback::OnFrame(int frame) {
     if (m_seekBar.IsDragging() || !IsMovieOpen()) return;
     m_seekBar.SetPos(frame);
     m_window.SetStatusText(FrameText(m_seekBar.Pos()));
+    if (frame >= m_seekBar.Maximum() - 1) OnEnded();
 }
 
 bool CLocalPlayback::IsMovieOpen() const {

@@ -34,6 +34,8 @@ private:
     void PlayWithGraph(const QString& path);
     void OnRendered();
     void OnFailed();
+    /// The controls stop at the end, and Play starts it again from the beginning.
+    void OnEnded();
     void OnPositionTimer();
     void OnSeekBar(SliderAction action, int value);
     void OnFrameCount(int frames);

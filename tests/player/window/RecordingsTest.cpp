@@ -6,7 +6,9 @@
 #include <thread>
 
 #include "recorder/engine/FormatList.h"
+#include "recorder/movie/pack/SwfReader.h"
 #include "shared/ByteReader.h"
+#include "tests/support/StatusText.h"
 #include "tests/support/TalvinDriver.h"
 #include "tests/support/recording/Canvas.h"
 #include "tests/support/recording/RecorderDriver.h"
@@ -51,11 +53,59 @@ std::string SanitizerPreload() {
     return std::string("LD_PRELOAD=") + (sanitized ? runtime.dli_fname : "");
 }
 
+/// Where a lesson shows its time, and so what it shows at its end.
+enum class Road { Graph, Movie, Page };
+
 struct Variant {
     const char* name;
     int formatIndex;
-    void (CTalvinDriver::*seek)(double share) const;
+    Road road;
 };
+
+/// Whether the button of the local page's own bar shows the sign of a pause: the point lies between its
+/// two bars, and inside the triangle of the play sign.
+bool PageShowsPlaying(const CTalvinDriver& talvin) {
+    const Area window = WindowArea(talvin.Window());
+    constexpr std::uint32_t kSign = 0xE4E9E5;
+    return Screenshot().Crop({window.x + 23, window.y + window.height - 77, 3, 3}).Count(kSign, 40) == 0;
+}
+
+/// What the status box says at the end: the time or the frame, out of the whole.
+std::string EndText(const fs::path& file, Road road) {
+    if (road == Road::Movie) {
+        const int frames = ReadSwf(ReadFile(file)).value_or(SwfMovie{}).frameCount;
+        return std::to_string(frames) + "/" + std::to_string(frames);
+    }
+    const int seconds = static_cast<int>(std::stod(Probe(file, "format=duration")));
+    char time[16];
+    std::snprintf(time, sizeof time, "00:%02d/00:%02d", seconds, seconds);
+    return time;
+}
+
+/// At its end a lesson stands at its last picture with the controls stopped, silent, and says that it is at
+/// its end; Play starts it again from the beginning.
+void ExpectEndAndPlayAgain(const CTalvinDriver& talvin, const fs::path& file, Road road) {
+    ASSERT_TRUE(WaitUntil([&] { return !talvin.ShowsPlaying(); }, 20s)) << "the button never stopped";
+    KeepScreenshot("lesson-end");
+    EXPECT_TRUE(talvin.Shows(kEnding));
+    if (road == Road::Page)
+        EXPECT_TRUE(WaitUntil([&] { return !PageShowsPlaying(talvin); }));
+    else
+        EXPECT_TRUE(WaitForStatus(talvin, EndText(file, road)));
+    const Sound sound = ListenToSpeakers(600ms);
+    EXPECT_FALSE(sound.empty());
+    EXPECT_LT(ToneLevel(sound, kMicrophoneHertz), kAudible);
+    // It stays so, rather than start again.
+    EXPECT_FALSE(talvin.ShowsPlaying());
+    EXPECT_TRUE(talvin.Shows(kEnding));
+
+    talvin.Press(Button::Play);
+    EXPECT_TRUE(talvin.WaitFor(kOpening));
+    EXPECT_TRUE(talvin.ShowsPlaying());
+    if (road == Road::Page) {
+        EXPECT_TRUE(WaitUntil([&] { return PageShowsPlaying(talvin); }));
+    }
+}
 
 class Recordings : public testing::TestWithParam<Variant> {};
 
@@ -64,7 +114,9 @@ TEST_P(Recordings, PlayPauseSeekAndStop) {
     const fs::path file = Record(GetParam().formatIndex, folder);
     ASSERT_FALSE(file.empty());
     const CTalvinDriver talvin({file});
-    const auto seek = std::bind_front(GetParam().seek, &talvin);
+    const Road road = GetParam().road;
+    const auto seek = std::bind_front(
+        road == Road::Page ? &CTalvinDriver::ClickPageBar : &CTalvinDriver::ClickSeekBar, &talvin);
 
     ASSERT_TRUE(talvin.WaitFor(kEnding));
     talvin.Press(Button::Play);
@@ -84,19 +136,20 @@ TEST_P(Recordings, PlayPauseSeekAndStop) {
     });
     talvin.Press(Button::Play);
     EXPECT_TRUE(heard.get());
+    ExpectEndAndPlayAgain(talvin, file, road);
     talvin.Press(Button::Stop);
     EXPECT_TRUE(talvin.WaitForStartView());
 }
 
 const Variant kVariants[] = {
-    {"Avi", kAviOwnCodec, &CTalvinDriver::ClickSeekBar},
-    {"WmvVideo", kWmvVideo, &CTalvinDriver::ClickSeekBar},
-    {"WmvScreen", kWmvScreen, &CTalvinDriver::ClickSeekBar},
-    {"SwfOwnCodec", kSwfOwnCodec, &CTalvinDriver::ClickSeekBar},
-    {"SwfPictures", kSwfPictures, &CTalvinDriver::ClickSeekBar},
-    {"FlvH264", kFlvH264, &CTalvinDriver::ClickPageBar},
-    {"FlvScreenVideo", kFlvScreenVideo, &CTalvinDriver::ClickPageBar},
-    {"Mp4", kMp4H264, &CTalvinDriver::ClickPageBar},
+    {"Avi", kAviOwnCodec, Road::Graph},
+    {"WmvVideo", kWmvVideo, Road::Graph},
+    {"WmvScreen", kWmvScreen, Road::Graph},
+    {"SwfOwnCodec", kSwfOwnCodec, Road::Movie},
+    {"SwfPictures", kSwfPictures, Road::Movie},
+    {"FlvH264", kFlvH264, Road::Page},
+    {"FlvScreenVideo", kFlvScreenVideo, Road::Page},
+    {"Mp4", kMp4H264, Road::Page},
 };
 
 INSTANTIATE_TEST_SUITE_P(Talvin, Recordings, testing::ValuesIn(kVariants),
