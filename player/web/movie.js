@@ -59,6 +59,48 @@ function loadRuntime() {
   });
 }
 
+/**
+ * Holds the runtime's animation loop and its sound while a movie rests: suspended, it still asks for
+ * every frame of the display and keeps its sound device playing silence, and each costs the page and
+ * the player's window their share of a core.
+ */
+const restGate = {
+  resting: false,
+  held: [],
+  sounds: [],
+  ask: window.requestAnimationFrame.bind(window),
+
+  install() {
+    window.requestAnimationFrame = (callback) => {
+      if (!this.resting) return this.ask(callback);
+      this.held.push(callback);
+      return 0;
+    };
+    const gate = this;
+    window.AudioContext = class extends window.AudioContext {
+      constructor(...options) {
+        super(...options);
+        gate.sounds.push(this);
+      }
+    };
+  },
+
+  rest() {
+    this.resting = true;
+    for (const sound of this.sounds) sound.suspend();
+  },
+
+  wake() {
+    if (!this.resting) return;
+    this.resting = false;
+    for (const sound of this.sounds) sound.resume();
+    for (const callback of this.held.splice(0)) this.ask(callback);
+  },
+};
+restGate.install();
+// A lesson takes no gamepad, and once a page has asked for one the browser polls for it all the time.
+Object.defineProperty(navigator, 'getGamepads', { value: () => [] });
+
 class MovieView {
   static REPORT_PERIOD_MS = 500;
 
@@ -121,6 +163,8 @@ class MovieView {
   #report() {
     const FRAME_COUNT = 5;
     const CURRENT_FRAME = 6;
+    // A resting movie stays where it was, and need not be woken to say so.
+    if (this.#runtime?.suspended) return external.CB_CustomFunction(this.#lastFrame, CURRENT_FRAME);
     const frames = this.#call('totalFrames') | 0;
     if (frames <= 0) return;
     if (!this.#frameCountReported) external.CB_CustomFunction(frames, FRAME_COUNT);
@@ -140,10 +184,13 @@ class MovieView {
     const atEnd = frames > 1 && frame === frames - 1;
     this.#frames = frames;
     this.#lastFrame = frame;
-    if (still && (this.#standing || atEnd) && this.#runtime?.isPlaying) this.#runtime.suspend();
+    if (!still || !(this.#standing || atEnd) || !this.#runtime?.isPlaying) return;
+    this.#runtime.suspend();
+    restGate.rest();
   }
 
   #wake() {
+    restGate.wake();
     if (this.#runtime?.suspended) this.#runtime.resume();
   }
 
@@ -176,6 +223,7 @@ class MovieView {
   }
 
   close() {
+    restGate.wake();
     this.#closed = true;
     this.#runtime = null;
     clearInterval(this.#timer);

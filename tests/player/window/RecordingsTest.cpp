@@ -1,8 +1,14 @@
 // What the built Orvex records, played in the built Talvin.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <fstream>
 #include <future>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <sstream>
 #include <thread>
 
 #include "recorder/engine/FormatList.h"
@@ -154,6 +160,56 @@ const Variant kVariants[] = {
 
 INSTANTIATE_TEST_SUITE_P(Talvin, Recordings, testing::ValuesIn(kVariants),
                          [](const auto& variant) { return variant.param.name; });
+
+/// Clock ticks of user and system time that the process and all its descendants have spent so far.
+long TreeTicks(pid_t root) {
+    std::map<pid_t, std::pair<pid_t, long>> processes;  // parent and ticks of each
+    for (const fs::path& entry : fs::directory_iterator("/proc")) {
+        const pid_t process = std::atoi(entry.filename().c_str());
+        std::ifstream stat(entry / "stat");
+        std::string line;
+        if (process == 0 || !std::getline(stat, line) || line.rfind(')') == std::string::npos) continue;
+        // After the name: state, parent, ..., with user and system time as the 12th and 13th fields.
+        std::istringstream fields(line.substr(line.rfind(')') + 2));
+        std::vector<std::string> values(std::istream_iterator<std::string>(fields), {});
+        if (values.size() > 12)
+            processes[process] = {std::stoi(values[1]), std::stol(values[11]) + std::stol(values[12])};
+    }
+    long ticks = 0;
+    for (const auto& [process, parentAndTicks] : processes) {
+        pid_t ancestor = process;
+        while (ancestor != root && processes.contains(ancestor)) ancestor = processes[ancestor].first;
+        if (ancestor == root) ticks += parentAndTicks.second;
+    }
+    return ticks;
+}
+
+class FinishedMovie : public testing::TestWithParam<int> {};
+
+// The Flash runtime would draw a stage that stands still at its frame rate.
+TEST_P(FinishedMovie, CostsNextToNothing) {
+    const CTempDir folder;
+    const fs::path file = Record(GetParam(), folder);
+    ASSERT_FALSE(file.empty());
+    CTalvinDriver talvin({file});
+    ASSERT_TRUE(talvin.WaitFor(kEnding));
+    ASSERT_TRUE(WaitUntil([&] { return !talvin.ShowsPlaying(); }, 20s));
+    ASSERT_TRUE(WaitForStatus(talvin, EndText(file, Road::Movie)));
+    std::this_thread::sleep_for(2s);
+
+    constexpr auto kTime = 4s;
+    const long before = TreeTicks(talvin.Process().Id());
+    std::this_thread::sleep_for(kTime);
+    const long ticks = TreeTicks(talvin.Process().Id()) - before;
+    const double share =
+        static_cast<double>(ticks) / sysconf(_SC_CLK_TCK) / std::chrono::seconds(kTime).count();
+    std::cout << "Talvin spent " << ticks << " ticks in " << kTime.count() << " s at the end: " << 100 * share
+              << " % of a core\n";
+    EXPECT_LT(share, 0.02);
+    EXPECT_TRUE(talvin.Shows(kEnding));
+}
+
+INSTANTIATE_TEST_SUITE_P(Talvin, FinishedMovie, testing::Values(kSwfOwnCodec, kSwfPictures));
 
 // A name with any other extension gives Orvex's own raw container, which Talvin does not read.
 TEST(RawContainer, IsNotOfferedToThePlayer) {
