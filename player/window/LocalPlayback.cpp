@@ -125,8 +125,9 @@ void CLocalPlayback::OnFailed() {
     m_window.SetStatusText("文件无法播放");
 }
 
+// A programme's own page says when it ends.
 void CLocalPlayback::OnEnded() {
-    if (m_now.m_strCurrent.isEmpty()) return;
+    if (!m_now.m_strCurrent.startsWith('/')) return;
     SetPlaying(false);
     if (m_views.Mode() == ViewMode::Video) OnPositionTimer();
 }
@@ -148,6 +149,7 @@ void CLocalPlayback::TogglePause() {
     SetPlaying(!m_now.m_bPlaying);
     m_views.RunViewScript(m_now.m_bPlaying ? "play();" : "pause();");
     m_now.m_bPlaying ? m_graph.Run() : m_graph.Pause();
+    if (m_now.m_bPlaying && m_onResume) m_onResume();
 }
 
 void CLocalPlayback::OnMute() {
@@ -172,6 +174,8 @@ void CLocalPlayback::Stop() {
         m_pages.NavigateLocal();
     }
     SetPlaying(false);
+    // The time of a file that has gone would stay in the box.
+    if (m_now.m_strCurrent.startsWith('/')) m_window.SetStatusText({});
     m_now.m_strCurrent.clear();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QTimer>
+#include <functional>
 
 #include "player/skin/SliderBase.h"
 
@@ -29,6 +30,8 @@ public:
 
     /// The state and the button that shows it.
     void SetPlaying(bool playing);
+    /// Called when Play starts again what was paused or at its end.
+    void SetResumeListener(std::function<void()> listener) { m_onResume = std::move(listener); }
 
 private:
     void PlayWithGraph(const QString& path);
@@ -52,4 +55,5 @@ private:
     CSkinSlider& m_seekBar;
     QString m_strDuration;
     QTimer m_positionTimer;
+    std::function<void()> m_onResume;
 };

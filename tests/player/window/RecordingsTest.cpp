@@ -68,14 +68,6 @@ struct Variant {
     Road road;
 };
 
-/// Whether the button of the local page's own bar shows the sign of a pause: the point lies between its
-/// two bars, and inside the triangle of the play sign.
-bool PageShowsPlaying(const CTalvinDriver& talvin) {
-    const Area window = WindowArea(talvin.Window());
-    constexpr std::uint32_t kSign = 0xE4E9E5;
-    return Screenshot().Crop({window.x + 23, window.y + window.height - 77, 3, 3}).Count(kSign, 40) == 0;
-}
-
 /// What the status box says at the end: the time or the frame, out of the whole.
 std::string EndText(const fs::path& file, Road road) {
     if (road == Road::Movie) {
@@ -89,13 +81,14 @@ std::string EndText(const fs::path& file, Road road) {
 }
 
 /// At its end a lesson stands at its last picture with the controls stopped, silent, and says that it is at
-/// its end; Play starts it again from the beginning.
-void ExpectEndAndPlayAgain(const CTalvinDriver& talvin, const fs::path& file, Road road) {
+/// its end.
+void ExpectAtTheEnd(const CTalvinDriver& talvin, const fs::path& file, Road road, const std::string& when) {
+    SCOPED_TRACE(when);
     ASSERT_TRUE(WaitUntil([&] { return !talvin.ShowsPlaying(); }, 20s)) << "the button never stopped";
-    KeepScreenshot("lesson-end");
+    KeepScreenshot("lesson-end-" + when);
     EXPECT_TRUE(talvin.Shows(kEnding));
     if (road == Road::Page)
-        EXPECT_TRUE(WaitUntil([&] { return !PageShowsPlaying(talvin); }));
+        EXPECT_TRUE(WaitUntil([&] { return !talvin.PageShowsPlaying(); }));
     else
         EXPECT_TRUE(WaitForStatus(talvin, EndText(file, road)));
     const Sound sound = ListenToSpeakers(600ms);
@@ -104,13 +97,6 @@ void ExpectEndAndPlayAgain(const CTalvinDriver& talvin, const fs::path& file, Ro
     // It stays so, rather than start again.
     EXPECT_FALSE(talvin.ShowsPlaying());
     EXPECT_TRUE(talvin.Shows(kEnding));
-
-    talvin.Press(Button::Play);
-    EXPECT_TRUE(talvin.WaitFor(kOpening));
-    EXPECT_TRUE(talvin.ShowsPlaying());
-    if (road == Road::Page) {
-        EXPECT_TRUE(WaitUntil([&] { return PageShowsPlaying(talvin); }));
-    }
 }
 
 class Recordings : public testing::TestWithParam<Variant> {};
@@ -124,8 +110,10 @@ TEST_P(Recordings, PlayPauseSeekAndStop) {
     const auto seek = std::bind_front(
         road == Road::Page ? &CTalvinDriver::ClickPageBar : &CTalvinDriver::ClickSeekBar, &talvin);
 
+    // It plays by itself to its end, and stands there while it is sent back and forth. The window's button
+    // shows Play until the file is open.
     ASSERT_TRUE(talvin.WaitFor(kEnding));
-    talvin.Press(Button::Play);
+    ExpectAtTheEnd(talvin, file, road, "first");
     seek(0);
     ASSERT_TRUE(talvin.WaitFor(kOpening));
     seek(0.8);
@@ -142,7 +130,15 @@ TEST_P(Recordings, PlayPauseSeekAndStop) {
     });
     talvin.Press(Button::Play);
     EXPECT_TRUE(heard.get());
-    ExpectEndAndPlayAgain(talvin, file, road);
+    ExpectAtTheEnd(talvin, file, road, "again");
+
+    // Play starts it again from its beginning.
+    talvin.Press(Button::Play);
+    EXPECT_TRUE(talvin.WaitFor(kOpening));
+    EXPECT_TRUE(talvin.ShowsPlaying());
+    if (road == Road::Page) {
+        EXPECT_TRUE(WaitUntil([&] { return talvin.PageShowsPlaying(); }));
+    }
     talvin.Press(Button::Stop);
     EXPECT_TRUE(talvin.WaitForStartView());
 }
