@@ -213,6 +213,13 @@ TEST(ProgrammeWindow, OnDemandViewersStatusFollowsTheirPlayingToTheEnd) {
         ASSERT_TRUE(talvin.WaitFor(kOrange)) << which;
         EXPECT_TRUE(WaitForStatus(talvin, "开始播放")) << which;
         ASSERT_TRUE(talvin.WaitFor(kViolet)) << which;
+        // A seek in the page's bar asks for the file anew, and the library says again that it has all of it.
+        const Area window = WindowArea(talvin.Window());
+        ASSERT_TRUE(WaitUntil([&] {
+            Click(window.x + 150, window.y + window.height - 87);
+            return talvin.Shows(kOrange);
+        })) << which;
+        ASSERT_TRUE(talvin.WaitFor(kViolet)) << which;
         EXPECT_TRUE(StatusSays(talvin, "开始播放")) << which;
         EXPECT_TRUE(talvin.ShowsPlaying()) << which;
         ASSERT_TRUE(WaitUntil([&] { return !talvin.ShowsPlaying(); })) << which;
