@@ -1,6 +1,8 @@
 // The built Talvin, Quelm, programme server and broadcaster together.
 #include <gmock/gmock.h>
 
+#include <thread>
+
 #include "player/live/rtmp/Loopback.h"
 #include "tests/support/Media.h"
 #include "tests/support/StatusText.h"
@@ -227,6 +229,16 @@ TEST(ProgrammeWindow, OnDemandViewersStatusFollowsTheirPlayingToTheEnd) {
         EXPECT_TRUE(WaitForStatus(talvin, end)) << which;
         EXPECT_TRUE(WaitUntil([&] { return !talvin.PageShowsPlaying(true); })) << which;
         EXPECT_TRUE(talvin.Shows(kViolet)) << which;
+
+        // The window's own bar shows the download, and the page's bar seeks: a click on the window's moves
+        // neither its knob nor the lesson.
+        const Area bar{window.x + 8, window.y + window.height - 70, window.width - 24, 11};
+        const Picture before = Screenshot().Crop(bar);
+        talvin.ClickSeekBar(0.5);
+        std::this_thread::sleep_for(700ms);
+        EXPECT_EQ(Psnr(Screenshot().Crop(bar), before), kIdenticalPsnr) << which;
+        EXPECT_TRUE(talvin.Shows(kViolet)) << which;
+        EXPECT_FALSE(talvin.ShowsPlaying()) << which;
 
         talvin.Press(Button::Play);
         EXPECT_TRUE(talvin.WaitFor(kOrange)) << which;

@@ -139,8 +139,12 @@ TEST_P(Recordings, PlayPauseSeekAndStop) {
     if (road == Road::Page) {
         EXPECT_TRUE(WaitUntil([&] { return talvin.PageShowsPlaying(); }));
     }
+    // Nothing is open, so nothing's time is shown.
     talvin.Press(Button::Stop);
     EXPECT_TRUE(talvin.WaitForStartView());
+    EXPECT_TRUE(WaitForStatus(talvin, ""));
+    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(StatusSays(talvin, ""));
 }
 
 const Variant kVariants[] = {
