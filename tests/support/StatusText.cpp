@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <array>
+#include <optional>
 
 namespace {
 
@@ -21,19 +23,23 @@ constexpr Area kInside{2, 2, kBoxWidth - 4, kBoxHeight - 4};
 constexpr int kChannelTolerance = 48;
 constexpr int kMostStrayPixels = 6;
 
-/// Fonts are found through the display's application object; a test may not have made one. It is kept to
-/// the end, as its display may be gone by the time that static objects are destroyed.
-void NeedApplication() {
-    if (QCoreApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "status-reader";
-    static char* argv[] = {name, nullptr};
-    static const QGuiApplication* const own = new QGuiApplication(argc, argv);
-    (void)own;
-}
+/// Fonts are found through the display's application object. A test may not have made one; the one made
+/// here lasts for one drawing, as one left to the end of the program would outlive the display.
+class CFontAccess {
+public:
+    CFontAccess() {
+        if (!QCoreApplication::instance()) m_own.emplace(m_argc, m_argv.data());
+    }
+
+private:
+    int m_argc = 1;
+    char m_name[14] = "status-reader";
+    std::array<char*, 2> m_argv{m_name, nullptr};
+    std::optional<QGuiApplication> m_own;
+};
 
 Picture ExpectedBox(const std::string& text) {
-    NeedApplication();
+    const CFontAccess fonts;
     QImage image(kBoxWidth, kBoxHeight, QImage::Format_RGB32);
     image.fill(QColor::fromRgb(kBoxFill));
     QPainter painter(&image);
