@@ -52,7 +52,6 @@ public:
     bool IsRunning() const { return IsIn(State::Running); }
     bool IsPaused() const { return IsIn(State::Paused); }
     bool IsStopped() const { return IsIn(State::Stopped); }
-    bool HasEnded() const { return m_pipeline && m_pipeline->HasEnded(); }
 
     // In seconds. At the end the position is the duration.
     std::optional<double> GetPosition() const;

@@ -115,7 +115,8 @@ bool CPipeline::Open(const std::string& uri, std::function<void(GstElement*)> se
 }
 
 bool CPipeline::SetState(State state) {
-    if (state == State::Running && m_bEnded && !Seek(0)) return false;
+    // From the beginning again; a live stream, which cannot go back, runs on as it can.
+    if (state == State::Running && m_bEnded) Seek(0);
     if (state == State::Stopped) m_bEnded = false;
     const GstState target = state == State::Running  ? GST_STATE_PLAYING
                             : state == State::Paused ? GST_STATE_PAUSED

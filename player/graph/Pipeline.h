@@ -35,7 +35,6 @@ public:
     bool SetState(State state);
     /// The state that was last asked for, reached or not.
     State GetState() const;
-    bool HasEnded() const { return m_bEnded; }
 
     /// At the end, the duration.
     std::optional<double> Position() const;
