@@ -133,6 +133,9 @@ class MovieView {
 
     const element = RufflePlayer.newest().createPlayer();
     this.#box.append(element);
+    // A movie may have controls of its own, which a resting runtime would not answer.
+    for (const input of ['pointerdown', 'pointermove', 'wheel', 'keydown'])
+      element.addEventListener(input, () => this.#wakeForInput(), { capture: true, passive: true });
     // On a software display the runtime would cover the movie with advice when the mouse comes.
     element.shadowRoot.getElementById('hardware-acceleration-modal')?.remove();
     // The runtime rests while the movie stands still, and would cover it with a button of its own.
@@ -192,6 +195,13 @@ class MovieView {
   #wake() {
     restGate.wake();
     if (this.#runtime?.suspended) this.#runtime.resume();
+  }
+
+  /** It rests again once two reports have found it still. */
+  #wakeForInput() {
+    if (!this.#runtime?.suspended) return;
+    this.#lastFrame = -1;
+    this.#wake();
   }
 
   #applyVolume() {

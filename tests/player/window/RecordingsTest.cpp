@@ -207,6 +207,7 @@ TEST_P(FinishedMovie, CostsNextToNothing) {
               << " % of a core\n";
     EXPECT_LT(share, 0.02);
     EXPECT_TRUE(talvin.Shows(kEnding));
+    KeepScreenshot("movie-at-rest");
 }
 
 INSTANTIATE_TEST_SUITE_P(Talvin, FinishedMovie, testing::Values(kSwfOwnCodec, kSwfPictures));
