@@ -1,8 +1,8 @@
 // What the built Orvex records, played in the built Talvin.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <unistd.h>
 #include <fstream>
 #include <future>
 #include <iostream>
