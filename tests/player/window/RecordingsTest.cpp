@@ -28,6 +28,9 @@ constexpr std::uint32_t kOpening = 0xF80000;
 constexpr std::uint32_t kEnding = 0x0000F8;
 constexpr double kAudible = 0.02;
 
+/// Where a lesson shows its time, and so what it shows at its end.
+enum class Road { Graph, Movie, Page };
+
 /// A lesson whose first third has one colour and whose rest has another.
 fs::path Record(int formatIndex, const CTempDir& folder) {
     CCanvas canvas;
@@ -58,9 +61,6 @@ std::string SanitizerPreload() {
                            dladdr(dlsym(RTLD_DEFAULT, "__tsan_init"), &runtime) != 0;
     return std::string("LD_PRELOAD=") + (sanitized ? runtime.dli_fname : "");
 }
-
-/// Where a lesson shows its time, and so what it shows at its end.
-enum class Road { Graph, Movie, Page };
 
 struct Variant {
     const char* name;
