@@ -35,8 +35,9 @@ bool CGraphPlayer::Create() {
     if (!StartMediaFramework()) return false;
 
     auto window = std::make_unique<CVideoWindow>();
-    m_pipeline = CPipeline::Create(
-        *window, [this] { emit Rendered(); }, [this] { emit Failed(); });
+    m_pipeline = CPipeline::Create(*window, {.ready = [this] { emit Rendered(); },
+                                             .failure = [this] { emit Failed(); },
+                                             .end = [this] { emit Ended(); }});
     if (!m_pipeline) return false;
     connect(window.get(), &CVideoWindow::PictureSizeChanged, this, &CGraphPlayer::OnVideoSize);
     m_video.reset(QWidget::createWindowContainer(window.release()));

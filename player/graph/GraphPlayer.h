@@ -14,7 +14,7 @@ QRect FitVideo(QSize video, const QRect& target);
 
 /// Plays one file or stream at a time inside a widget. All calls belong to the UI thread, and none
 /// waits for the media: Rendered() tells when its size and duration are known, Failed() that it
-/// cannot be played.
+/// cannot be played, Ended() that it has played to its end.
 /// While no graph exists the operations fail.
 class CGraphPlayer : public QObject {
     Q_OBJECT
@@ -45,6 +45,7 @@ public:
     std::optional<QRect> GetVideoRect() const;
     QSize VideoSize() const { return m_videoSize; }
 
+    /// After the end, from the beginning.
     bool Run() { return Enter(State::Running); }
     bool Pause() { return Enter(State::Paused); }
     bool Stop() { return Enter(State::Stopped); }
@@ -52,7 +53,7 @@ public:
     bool IsPaused() const { return IsIn(State::Paused); }
     bool IsStopped() const { return IsIn(State::Stopped); }
 
-    // In seconds.
+    // In seconds. At the end the position is the duration.
     std::optional<double> GetPosition() const;
     std::optional<double> GetDuration() const;
     bool SetPosition(double seconds);
@@ -63,6 +64,8 @@ signals:
     void Rendered();
     /// The graph has stopped.
     void Failed();
+    /// It has played to its end and is paused there.
+    void Ended();
 
 private:
     using State = CPipeline::State;

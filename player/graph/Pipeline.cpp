@@ -30,19 +30,17 @@ CPipeline::Element CPipeline::Own(GstElement* floating) {
     return Element(floating ? GST_ELEMENT(gst_object_ref_sink(floating)) : nullptr);
 }
 
-CPipeline::CPipeline(CVideoWindow& window, std::function<void()> onReady, std::function<void()> onFailure)
+CPipeline::CPipeline(CVideoWindow& window, Notices notices)
     : m_window(window),
-      m_onReady(std::move(onReady)),
-      m_onFailure(std::move(onFailure)),
+      m_notices(std::move(notices)),
       m_playbin(Own(gst_element_factory_make("playbin", nullptr))) {}
 
 CPipeline::~CPipeline() {
     if (m_playbin) SetState(State::Stopped);
 }
 
-std::unique_ptr<CPipeline> CPipeline::Create(CVideoWindow& window, std::function<void()> onReady,
-                                             std::function<void()> onFailure) {
-    std::unique_ptr<CPipeline> pipeline(new CPipeline(window, std::move(onReady), std::move(onFailure)));
+std::unique_ptr<CPipeline> CPipeline::Create(CVideoWindow& window, Notices notices) {
+    std::unique_ptr<CPipeline> pipeline(new CPipeline(window, std::move(notices)));
     const Element pictures = Own(MakePictureSink(window));
     // Without a sound device this sink keeps time and discards the sound.
     const Element sound = Own(gst_element_factory_make("autoaudiosink", nullptr));
@@ -66,7 +64,7 @@ void CPipeline::WatchBus() {
         auto* self = static_cast<CPipeline*>(data);
         const GstMessageType type = message->type;
         if (type == GST_MESSAGE_ASYNC_DONE || type == GST_MESSAGE_CLOCK_LOST || type == GST_MESSAGE_LATENCY ||
-            type == GST_MESSAGE_ERROR)
+            type == GST_MESSAGE_ERROR || type == GST_MESSAGE_EOS)
             QMetaObject::invokeMethod(
                 &self->m_window, [self, type] { self->OnMessage(type); }, Qt::QueuedConnection);
         gst_message_unref(message);
@@ -87,11 +85,21 @@ void CPipeline::OnMessage(int type) {
         // A media that fails once fails again, and one report is enough; a new start may try anew.
         if (GetState() == State::Stopped) return;
         SetState(State::Stopped);
-        if (m_onFailure) m_onFailure();
+        if (m_notices.failure) m_notices.failure();
     } else if (type == GST_MESSAGE_ASYNC_DONE) {
         m_seekTarget.reset();
-        if (m_onReady) std::exchange(m_onReady, nullptr)();
+        if (m_notices.ready) std::exchange(m_notices.ready, nullptr)();
+    } else if (type == GST_MESSAGE_EOS) {
+        OnEnd();
     }
+}
+
+// A sink that has had its last sample plays nothing more, and the last picture stays on show.
+void CPipeline::OnEnd() {
+    if (m_bEnded || GetState() != State::Running) return;
+    SetState(State::Paused);
+    m_bEnded = true;
+    if (m_notices.end) m_notices.end();
 }
 
 bool CPipeline::Open(const std::string& uri, std::function<void(GstElement*)> setup) {
@@ -107,6 +115,9 @@ bool CPipeline::Open(const std::string& uri, std::function<void(GstElement*)> se
 }
 
 bool CPipeline::SetState(State state) {
+    // From the beginning again; a live stream, which cannot go back, runs on as it can.
+    if (state == State::Running && m_bEnded) Seek(0);
+    if (state == State::Stopped) m_bEnded = false;
     const GstState target = state == State::Running  ? GST_STATE_PLAYING
                             : state == State::Paused ? GST_STATE_PAUSED
                                                      : GST_STATE_NULL;
@@ -123,6 +134,7 @@ CPipeline::State CPipeline::GetState() const {
 
 std::optional<double> CPipeline::Position() const {
     if (m_seekTarget) return m_seekTarget;
+    if (m_bEnded) return Duration();
     return QueryTime(m_playbin.get(), gst_element_query_position);
 }
 
@@ -137,6 +149,7 @@ bool CPipeline::Seek(double seconds) {
                                  static_cast<gint64>(seconds * GST_SECOND)))
         return false;
     m_seekTarget = seconds;
+    m_bEnded = false;
     return true;
 }
 

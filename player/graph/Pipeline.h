@@ -14,20 +14,29 @@ class CPipeline {
 public:
     enum class State { Stopped, Paused, Running };
 
-    /// Null when GStreamer lacks an element. `onReady` is called once, when the source has been
-    /// understood and its first picture is there. `onFailure` is called when the media cannot be
-    /// played, and the pipeline has stopped. The window must outlive the pipeline.
-    static std::unique_ptr<CPipeline> Create(CVideoWindow& window, std::function<void()> onReady,
-                                             std::function<void()> onFailure);
+    /// What the pipeline tells its owner, on the window's thread.
+    struct Notices {
+        /// Once, when the source has been understood and its first picture is there.
+        std::function<void()> ready;
+        /// The media cannot be played, and the pipeline has stopped.
+        std::function<void()> failure;
+        /// The media has played to its end, and the pipeline stands paused there.
+        std::function<void()> end;
+    };
+
+    /// Null when GStreamer lacks an element. The window must outlive the pipeline.
+    static std::unique_ptr<CPipeline> Create(CVideoWindow& window, Notices notices);
     ~CPipeline();
 
     /// `setup`, if there is one, gets the source element before it starts.
     bool Open(const std::string& uri, std::function<void(GstElement*)> setup);
 
+    /// Running again after the end starts from the beginning.
     bool SetState(State state);
     /// The state that was last asked for, reached or not.
     State GetState() const;
 
+    /// At the end, the duration.
     std::optional<double> Position() const;
     std::optional<double> Duration() const;
     bool Seek(double seconds);
@@ -40,15 +49,17 @@ private:
     };
     using Element = std::unique_ptr<GstElement, Unref>;
 
-    CPipeline(CVideoWindow& window, std::function<void()> onReady, std::function<void()> onFailure);
+    CPipeline(CVideoWindow& window, Notices notices);
 
     static Element Own(GstElement* floating);
     void WatchBus();
     void OnMessage(int type);
+    void OnEnd();
 
     CVideoWindow& m_window;
-    std::function<void()> m_onReady;
-    std::function<void()> m_onFailure;
+    Notices m_notices;
+    /// Set by the end of the stream, cleared by a seek or a stop.
+    bool m_bEnded = false;
     std::function<void(GstElement*)> m_setupSource;
     /// Until a seek is done, the pipeline still reports where it was, and a bar that showed that would
     /// jump back, and take a click there for no change.

@@ -5,6 +5,7 @@
 
 CVideoSurface::CVideoSurface(QWidget* browser, const CVolumeMixer& mixer) : m_area(browser, mixer) {
     connect(&m_area.Graph(), &CGraphPlayer::Failed, this, &CVideoSurface::Failed);
+    connect(&m_area.Graph(), &CGraphPlayer::Ended, this, &CVideoSurface::Ended);
 }
 
 bool CVideoSurface::Open(const QString& address) {

@@ -38,6 +38,8 @@ signals:
     void TextReceived(const QString& text);
     /// What was opened cannot be played, and has stopped.
     void Failed();
+    /// What was opened has played to its end; Play starts it again.
+    void Ended();
 
 private:
     bool Render(const QString& address);

@@ -163,7 +163,8 @@ void CSkinWindow::mouseReleaseEvent(QMouseEvent* event) {
     } else if (kLogo.contains(point)) {
         emit MenuRequested(mapToGlobal(point));
     } else {
-        m_controls.m_seekBar.OnLButtonUp(point);
+        // A locked bar shows where the download is, and a click would move its knob away from the lesson.
+        if (!m_bSeekBarLocked) m_controls.m_seekBar.OnLButtonUp(point);
         m_controls.m_volumeBar.OnLButtonUp(point);
     }
 }

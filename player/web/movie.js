@@ -59,6 +59,48 @@ function loadRuntime() {
   });
 }
 
+/**
+ * Holds the runtime's animation loop and its sound while a movie rests: suspended, it still asks for
+ * every frame of the display and keeps its sound device playing silence, and each costs the page and
+ * the player's window their share of a core.
+ */
+const restGate = {
+  resting: false,
+  held: [],
+  sounds: [],
+  ask: window.requestAnimationFrame.bind(window),
+
+  install() {
+    window.requestAnimationFrame = (callback) => {
+      if (!this.resting) return this.ask(callback);
+      this.held.push(callback);
+      return 0;
+    };
+    const gate = this;
+    window.AudioContext = class extends window.AudioContext {
+      constructor(...options) {
+        super(...options);
+        gate.sounds.push(this);
+      }
+    };
+  },
+
+  rest() {
+    this.resting = true;
+    for (const sound of this.sounds) sound.suspend();
+  },
+
+  wake() {
+    if (!this.resting) return;
+    this.resting = false;
+    for (const sound of this.sounds) sound.resume();
+    for (const callback of this.held.splice(0)) this.ask(callback);
+  },
+};
+restGate.install();
+// A lesson takes no gamepad, and once a page has asked for one the browser polls for it all the time.
+Object.defineProperty(navigator, 'getGamepads', { value: () => [] });
+
 class MovieView {
   static REPORT_PERIOD_MS = 500;
 
@@ -69,6 +111,10 @@ class MovieView {
   #muted = false;
   #gain = 1;
   #frameCountReported = false;
+  #frames = 0;
+  #lastFrame = -1;
+  // Stopped by a pause or a seek, rather than playing.
+  #standing = false;
 
   constructor(box, url) {
     this.#box = box;
@@ -87,8 +133,13 @@ class MovieView {
 
     const element = RufflePlayer.newest().createPlayer();
     this.#box.append(element);
+    // A movie may have controls of its own, which a resting runtime would not answer.
+    for (const input of ['pointerdown', 'pointermove', 'wheel', 'keydown'])
+      element.addEventListener(input, () => this.#wakeForInput(), { capture: true, passive: true });
     // On a software display the runtime would cover the movie with advice when the mouse comes.
     element.shadowRoot.getElementById('hardware-acceleration-modal')?.remove();
+    // The runtime rests while the movie stands still, and would cover it with a button of its own.
+    element.shadowRoot.getElementById('play-button')?.remove();
     this.#runtime = element.ruffle();
     await this.#runtime.load({
       data,
@@ -115,26 +166,64 @@ class MovieView {
   #report() {
     const FRAME_COUNT = 5;
     const CURRENT_FRAME = 6;
+    // A resting movie stays where it was, and need not be woken to say so.
+    if (this.#runtime?.suspended) return external.CB_CustomFunction(this.#lastFrame, CURRENT_FRAME);
     const frames = this.#call('totalFrames') | 0;
     if (frames <= 0) return;
     if (!this.#frameCountReported) external.CB_CustomFunction(frames, FRAME_COUNT);
     this.#frameCountReported = true;
-    external.CB_CustomFunction(this.#call('currentFrame') | 0, CURRENT_FRAME);
+    const frame = this.#call('currentFrame') | 0;
+    external.CB_CustomFunction(frame, CURRENT_FRAME);
+    this.#restIfStill(frames, frame);
+  }
+
+  /**
+   * The runtime draws its stage at the movie's frame rate even while the timeline stands, which costs a
+   * good part of a core; it rests from the second report that finds a stopped movie on the same frame,
+   * so that a movie that decodes its pictures in a script has drawn the frame it was sent to.
+   */
+  #restIfStill(frames, frame) {
+    const still = frame === this.#lastFrame;
+    const atEnd = frames > 1 && frame === frames - 1;
+    this.#frames = frames;
+    this.#lastFrame = frame;
+    if (!still || !(this.#standing || atEnd) || !this.#runtime?.isPlaying) return;
+    this.#runtime.suspend();
+    restGate.rest();
+  }
+
+  #wake() {
+    restGate.wake();
+    if (this.#runtime?.suspended) this.#runtime.resume();
+  }
+
+  /** It rests again once two reports have found it still. */
+  #wakeForInput() {
+    if (!this.#runtime?.suspended) return;
+    this.#lastFrame = -1;
+    this.#wake();
   }
 
   #applyVolume() {
     if (this.#runtime) this.#runtime.volume = this.#muted ? 0 : this.#gain;
   }
 
+  /** At the end, from the beginning. */
   play() {
+    this.#standing = false;
+    this.#wake();
+    if (this.#frames > 1 && (this.#call('currentFrame') | 0) === this.#frames - 1) this.#call('gotoFrame', 0);
     this.#call('playMovie');
   }
 
   pause() {
+    this.#standing = true;
     this.#call('stopMovie');
   }
 
   seekFrame(frame) {
+    this.#standing = true;
+    this.#wake();
     this.#call('gotoFrame', frame);
   }
 
@@ -144,6 +233,7 @@ class MovieView {
   }
 
   close() {
+    restGate.wake();
     this.#closed = true;
     this.#runtime = null;
     clearInterval(this.#timer);

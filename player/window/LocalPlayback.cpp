@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 
 #include "player/graph/MediaFramework.h"
@@ -51,6 +52,8 @@ CLocalPlayback::CLocalPlayback(CSkinWindow& window, CPlayerViews& views, CPlayer
     connect(&m_graph, &CGraphPlayer::Rendered, this, &CLocalPlayback::OnRendered);
     connect(&m_graph, &CGraphPlayer::Failed, this, &CLocalPlayback::OnFailed);
     connect(&pages, &CPlayerPages::LocalPlaybackFailed, this, &CLocalPlayback::OnFailed);
+    connect(&m_graph, &CGraphPlayer::Ended, this, &CLocalPlayback::OnEnded);
+    connect(&pages.Browser(Page::Local).Surface(), &CVideoSurface::Ended, this, &CLocalPlayback::OnEnded);
     connect(&m_positionTimer, &QTimer::timeout, this, &CLocalPlayback::OnPositionTimer);
     connect(&window, &CSkinWindow::SeekBarMoved, this, &CLocalPlayback::OnSeekBar);
     connect(&pages, &CPlayerPages::FrameCountReported, this, &CLocalPlayback::OnFrameCount);
@@ -67,7 +70,8 @@ void CLocalPlayback::OpenLocalFile(const QString& path) {
     m_window.SetTitleText(path.section('/', -1));
 
     const QString extension = ExtensionOf(path);
-    if (IsRawContainer(path)) {
+    // A folder would show an empty page and say nothing.
+    if (IsRawContainer(path) || QFileInfo(path).isDir()) {
         m_window.SetSeekMode(false);
         m_views.SetViewMode(ViewMode::Local);
         m_pages.NavigateLocal();
@@ -121,6 +125,13 @@ void CLocalPlayback::OnFailed() {
     m_window.SetStatusText("文件无法播放");
 }
 
+// A programme's own page says when it ends.
+void CLocalPlayback::OnEnded() {
+    if (!m_now.m_strCurrent.startsWith('/')) return;
+    SetPlaying(false);
+    if (m_views.Mode() == ViewMode::Video) OnPositionTimer();
+}
+
 void CLocalPlayback::OnPositionTimer() {
     if (!m_graph.IsOpen()) return m_positionTimer.stop();
     const std::optional<double> position = m_graph.GetPosition();
@@ -138,6 +149,7 @@ void CLocalPlayback::TogglePause() {
     SetPlaying(!m_now.m_bPlaying);
     m_views.RunViewScript(m_now.m_bPlaying ? "play();" : "pause();");
     m_now.m_bPlaying ? m_graph.Run() : m_graph.Pause();
+    if (m_now.m_bPlaying && m_onResume) m_onResume();
 }
 
 void CLocalPlayback::OnMute() {
@@ -162,6 +174,8 @@ void CLocalPlayback::Stop() {
         m_pages.NavigateLocal();
     }
     SetPlaying(false);
+    // The time of a file that has gone would stay in the box.
+    if (m_now.m_strCurrent.startsWith('/')) m_window.SetStatusText({});
     m_now.m_strCurrent.clear();
 }
 
@@ -186,10 +200,12 @@ void CLocalPlayback::OnFrameCount(int frames) {
     m_window.SetSeekMode(true);
 }
 
+// A lesson is played once, and stands at its last frame.
 void CLocalPlayback::OnFrame(int frame) {
     if (m_seekBar.IsDragging() || !IsMovieOpen()) return;
     m_seekBar.SetPos(frame);
     m_window.SetStatusText(FrameText(m_seekBar.Pos()));
+    if (frame >= m_seekBar.Maximum() - 1) OnEnded();
 }
 
 bool CLocalPlayback::IsMovieOpen() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QTimer>
+#include <functional>
 
 #include "player/skin/SliderBase.h"
 
@@ -29,11 +30,15 @@ public:
 
     /// The state and the button that shows it.
     void SetPlaying(bool playing);
+    /// Called when Play starts again what was paused or at its end.
+    void SetResumeListener(std::function<void()> listener) { m_onResume = std::move(listener); }
 
 private:
     void PlayWithGraph(const QString& path);
     void OnRendered();
     void OnFailed();
+    /// The controls stop at the end, and Play starts it again from the beginning.
+    void OnEnded();
     void OnPositionTimer();
     void OnSeekBar(SliderAction action, int value);
     void OnFrameCount(int frames);
@@ -50,4 +55,5 @@ private:
     CSkinSlider& m_seekBar;
     QString m_strDuration;
     QTimer m_positionTimer;
+    std::function<void()> m_onResume;
 };

@@ -1,5 +1,6 @@
 #include "player/window/ProgrammeWindow.h"
 
+#include <QJsonObject>
 #include <QMessageBox>
 
 #include "player/programme/dialogs/LiveAddressDlg.h"
@@ -20,6 +21,8 @@ constexpr auto kAddressKey = "Url";
 constexpr auto kServerKey = "Server";
 constexpr auto kDefaultServer = "127.0.0.1";
 constexpr std::chrono::milliseconds kMapPeriod{500};
+constexpr auto kFileComplete = "等待继续";
+constexpr auto kPlayingFile = "开始播放";
 
 QString ReadSetting(CPlayerApp& app, const char* key, const char* fallback = "") {
     return QString::fromStdString(app.Profile().GetProfileString(kSection, key, fallback));
@@ -56,9 +59,28 @@ void CProgrammeWindow::ConnectPages() {
     CVideoSurface& surface = m_parts.pages.Browser(Page::Online).Surface();
     surface.SetStreamOpener(std::bind_front(&CStreamOffer::Render, &m_offer));
     connect(&m_offer, &CStreamOffer::TextReceived, &surface, &CVideoSurface::TextReceived);
+    connect(&surface, &CVideoSurface::Ended, this, &CProgrammeWindow::OnFileEnded);
+    m_parts.playback.SetResumeListener([this] { OnResumed(); });
+}
+
+// The page's bar stands at the end; the window's controls and status say so too. A live stream has no
+// length, and what it does at its end is not the window's to say.
+void CProgrammeWindow::OnFileEnded() {
+    const QJsonObject state = m_parts.pages.Browser(Page::Online).Surface().State();
+    const int seconds = static_cast<int>(state["duration"].toDouble());
+    if (!m_control.Session() || seconds <= 0) return;
+    m_bFileEnded = true;
+    m_parts.playback.SetPlaying(false);
+    m_parts.window.ShowPlayPosition(FormatPlayTime(seconds), seconds);
+}
+
+// Play starts the file again from its beginning.
+void CProgrammeWindow::OnResumed() {
+    if (std::exchange(m_bFileEnded, false) && m_control.Session()) SetStatusText(kPlayingFile);
 }
 
 void CProgrammeWindow::OnStop() {
+    m_bFileEnded = false;
     // A dropped file takes the view without a stop, and the programme's page would play on unseen.
     if (m_control.Session() && m_parts.views.Mode() != ViewMode::Online)
         m_parts.pages.RunPageScript("stop()", Page::Online);
@@ -90,6 +112,9 @@ void CProgrammeWindow::OnP2PInfo() {
 }
 
 void CProgrammeWindow::SetStatusText(const QString& status) {
+    // The download may be complete before the lesson plays or while it plays, as it is at once for a
+    // second viewer on the same machine; while it plays, the status is the playing's.
+    if (status == kFileComplete && m_parts.now.m_bPlaying) return;
     m_parts.window.SetStatusText(status);
 }
 

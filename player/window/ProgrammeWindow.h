@@ -42,6 +42,8 @@ public:
 private:
     void ConnectPages();
     void ShowOnlinePage(const QString& script);
+    void OnFileEnded();
+    void OnResumed();
 
     void SetStatusText(const QString& status) override;
     void ShowMessage(const QString& text) override;
@@ -67,4 +69,6 @@ private:
     CScreenshots m_screenshots;
     CP2PInfoDlg m_dlgP2PInfo;
     QTimer m_mapTimer;
+    /// The page's player has played the on-demand file to its end.
+    bool m_bFileEnded = false;
 };

@@ -61,6 +61,14 @@ bool CTalvinDriver::ShowsPlaying() const {
     return Screenshot().Crop({x - 1, y - 1, 3, 3}).Count(kSign, 40) == 0;
 }
 
+bool CTalvinDriver::PageShowsPlaying(bool aboveSeekBar) const {
+    // As on the window's button, the point lies between the two bars, and inside the triangle.
+    const Area window = WindowArea(m_window);
+    const int y = window.y + window.height - (aboveSeekBar ? 88 : 77);
+    constexpr std::uint32_t kSign = 0xE4E9E5;
+    return Screenshot().Crop({window.x + 23, y, 3, 3}).Count(kSign, 40) == 0;
+}
+
 Picture CTalvinDriver::StatusBox() const {
     const Area window = WindowArea(m_window);
     return Screenshot().Crop({window.x + window.width - 232, window.y + 6, 150, 14});

@@ -42,6 +42,9 @@ public:
     [[nodiscard]] bool WaitFor(std::uint32_t colour) const;
     /// Whether the play button shows the sign of a pause, as it does while something plays.
     bool ShowsPlaying() const;
+    /// Whether the button of the page's own bar under FLV and MP4 files shows the sign of a pause; the bar
+    /// lies higher while the window shows its seek bar.
+    bool PageShowsPlaying(bool aboveSeekBar = false) const;
     /// The box of the status text in the title bar.
     Picture StatusBox() const;
     /// Waits until the local page shows its start view and the online page has its strip.

@@ -1,7 +1,11 @@
 // The built Talvin, Quelm, programme server and broadcaster together.
 #include <gmock/gmock.h>
 
+#include <thread>
+
 #include "player/live/rtmp/Loopback.h"
+#include "tests/support/Media.h"
+#include "tests/support/StatusText.h"
 #include "tests/support/TalvinDriver.h"
 #include "tests/support/live/Conversation.h"
 #include "tests/support/live/Station.h"
@@ -191,6 +195,62 @@ TEST(ProgrammeWindow, AnOnDemandFilePlaysToItsEndAndSeeksWhileStrangersAskForIt)
     KeepScreenshot("ondemand-seek");
     EXPECT_EQ(std::filesystem::file_size(stolen), 0);
     EXPECT_THAT(talvin.WindowTitles(), ElementsAre("P2P播放器"));
+    unsetenv("TMPDIR");
+}
+
+// Each plays the lesson and says so, stops at its end and says where it is, and plays it again on Play. The
+// second has the whole file from the first at once.
+TEST(ProgrammeWindow, OnDemandViewersStatusFollowsTheirPlayingToTheEnd) {
+    const CTempDir temporary;
+    setenv("TMPDIR", temporary.Path().c_str(), 1);
+    CStation station;
+    const std::filesystem::path file = station.Record({kOrange, kViolet}, 4s, 2);
+    station.Broadcast("--file", file);
+    const int seconds = static_cast<int>(std::stod(Probe(file, "format=duration")));
+    char end[16];
+    std::snprintf(end, sizeof end, "00:%02d/00:%02d", seconds, seconds);
+
+    const auto playToTheEnd = [&](const CTalvinDriver& talvin, const char* which) {
+        ASSERT_TRUE(EnterAddress(talvin, "127.0.0.1:9032/lesson.flv")) << which;
+        ASSERT_TRUE(talvin.WaitFor(kOrange)) << which;
+        EXPECT_TRUE(WaitForStatus(talvin, "开始播放")) << which;
+        ASSERT_TRUE(talvin.WaitFor(kViolet)) << which;
+        // A seek in the page's bar asks for the file anew, and the library says again that it has all of it.
+        const Area window = WindowArea(talvin.Window());
+        ASSERT_TRUE(WaitUntil([&] {
+            Click(window.x + 150, window.y + window.height - 87);
+            return talvin.Shows(kOrange);
+        })) << which;
+        ASSERT_TRUE(talvin.WaitFor(kViolet)) << which;
+        EXPECT_TRUE(StatusSays(talvin, "开始播放")) << which;
+        EXPECT_TRUE(talvin.ShowsPlaying()) << which;
+        ASSERT_TRUE(WaitUntil([&] { return !talvin.ShowsPlaying(); })) << which;
+        KeepScreenshot(std::string("ondemand-end-") + which);
+        EXPECT_TRUE(WaitForStatus(talvin, end)) << which;
+        EXPECT_TRUE(WaitUntil([&] { return !talvin.PageShowsPlaying(true); })) << which;
+        EXPECT_TRUE(talvin.Shows(kViolet)) << which;
+
+        // The window's own bar shows the download, and the page's bar seeks: a click on the window's moves
+        // neither its knob nor the lesson.
+        const Area bar{window.x + 8, window.y + window.height - 70, window.width - 24, 11};
+        const Picture before = Screenshot().Crop(bar);
+        talvin.ClickSeekBar(0.5);
+        std::this_thread::sleep_for(700ms);
+        EXPECT_EQ(Psnr(Screenshot().Crop(bar), before), kIdenticalPsnr) << which;
+        EXPECT_TRUE(talvin.Shows(kViolet)) << which;
+        EXPECT_FALSE(talvin.ShowsPlaying()) << which;
+
+        talvin.Press(Button::Play);
+        EXPECT_TRUE(talvin.WaitFor(kOrange)) << which;
+        EXPECT_TRUE(talvin.ShowsPlaying()) << which;
+        EXPECT_TRUE(WaitUntil([&] { return talvin.PageShowsPlaying(true); })) << which;
+        EXPECT_TRUE(WaitForStatus(talvin, "开始播放")) << which;
+    };
+    const CTalvinDriver first;
+    playToTheEnd(first, "first");
+    // It lies over the first one.
+    const CTalvinDriver second;
+    playToTheEnd(second, "second");
     unsetenv("TMPDIR");
 }
 

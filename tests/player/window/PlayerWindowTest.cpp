@@ -14,6 +14,7 @@
 #include "shared/Profile.h"
 #include "tests/support/Files.h"
 #include "tests/support/SpeakerMonitor.h"
+#include "tests/support/StatusText.h"
 #include "tests/support/TalvinDriver.h"
 #include "tests/support/recording/RecorderDriver.h"
 
@@ -255,24 +256,32 @@ TEST_F(PlayerWindow, BadFilesLeaveThePlayerReadyForTheNext) {
     EXPECT_TRUE(talvin.WaitFor(kRed));
 }
 
-// One that Orvex did not finish, and one whose beginning is lost.
+// One that Orvex did not finish, one whose beginning is lost, and a folder given on the command line.
 TEST_F(PlayerWindow, AFileThatCannotBePlayedSaysSoAndLeavesTheControlsStopped) {
     const Bytes whole = ReadFile(MakeClip("whole.mp4", "blue"));
     Bytes avi = ReadFile(MakeClip("whole.avi", "red"));
     std::fill_n(avi.begin(), 4096, 0);
     const std::pair<const char*, ByteView> files[] = {{"killed.mp4", ByteView(whole).first(whole.size() / 2)},
                                                       {"zeroed.avi", avi}};
-    const CTalvinDriver talvin;
-    ASSERT_TRUE(talvin.WaitForStartView());
-    const auto saysSomething = [&] { return talvin.StatusBox().Count(kStatusBox, 40) < 150 * 14 - 20; };
-    for (const auto& [name, contents] : files) {
-        WriteFile(m_folder / name, contents);
-        ASSERT_TRUE(talvin.OpenFile(m_folder / name));
-        EXPECT_TRUE(WaitUntil([&] { return saysSomething() && !talvin.ShowsPlaying(); })) << name;
-        KeepScreenshot(std::string("cannot-play-") + name);
+    const auto expectStopped = [](const CTalvinDriver& talvin, const std::string& name) {
+        EXPECT_TRUE(WaitForStatus(talvin, "文件无法播放")) << name;
+        KeepScreenshot("cannot-play-" + name);
         EXPECT_TRUE(WaitForTone(0, 0.01)) << name;
         EXPECT_FALSE(talvin.ShowsPlaying()) << name;
+    };
+    {
+        const CTalvinDriver talvin;
+        ASSERT_TRUE(talvin.WaitForStartView());
+        for (const auto& [name, contents] : files) {
+            WriteFile(m_folder / name, contents);
+            ASSERT_TRUE(talvin.OpenFile(m_folder / name));
+            expectStopped(talvin, name);
+        }
     }
+    const fs::path folder = m_folder / "lessons";
+    fs::create_directory(folder);
+    const CTalvinDriver talvin({folder.string() + "/"});
+    expectStopped(talvin, "folder");
 }
 
 TEST_F(PlayerWindow, PlaysWithoutCodecLibraryQuelmOrSoundServer) {

@@ -1,11 +1,19 @@
 // What the built Orvex records, played in the built Talvin.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+#include <fstream>
 #include <future>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <sstream>
 #include <thread>
 
 #include "recorder/engine/FormatList.h"
+#include "recorder/movie/pack/SwfReader.h"
 #include "shared/ByteReader.h"
+#include "tests/support/StatusText.h"
 #include "tests/support/TalvinDriver.h"
 #include "tests/support/recording/Canvas.h"
 #include "tests/support/recording/RecorderDriver.h"
@@ -18,6 +26,9 @@ namespace {
 constexpr std::uint32_t kOpening = 0xF80000;
 constexpr std::uint32_t kEnding = 0x0000F8;
 constexpr double kAudible = 0.02;
+
+/// Where a lesson shows its time, and so what it shows at its end.
+enum class Road { Graph, Movie, Page };
 
 /// A lesson whose first third has one colour and whose rest has another.
 fs::path Record(int formatIndex, const CTempDir& folder) {
@@ -45,8 +56,39 @@ fs::path Record(int formatIndex, const CTempDir& folder) {
 struct Variant {
     const char* name;
     int formatIndex;
-    void (CTalvinDriver::*seek)(double share) const;
+    Road road;
 };
+
+/// What the status box says at the end: the time or the frame, out of the whole.
+std::string EndText(const fs::path& file, Road road) {
+    if (road == Road::Movie) {
+        const int frames = ReadSwf(ReadFile(file)).value_or(SwfMovie{}).frameCount;
+        return std::to_string(frames) + "/" + std::to_string(frames);
+    }
+    const int seconds = static_cast<int>(std::stod(Probe(file, "format=duration")));
+    char time[16];
+    std::snprintf(time, sizeof time, "00:%02d/00:%02d", seconds, seconds);
+    return time;
+}
+
+/// At its end a lesson stands at its last picture with the controls stopped, silent, and says that it is at
+/// its end.
+void ExpectAtTheEnd(const CTalvinDriver& talvin, const fs::path& file, Road road, const std::string& when) {
+    SCOPED_TRACE(when);
+    ASSERT_TRUE(WaitUntil([&] { return !talvin.ShowsPlaying(); }, 20s)) << "the button never stopped";
+    KeepScreenshot("lesson-end-" + when);
+    EXPECT_TRUE(talvin.Shows(kEnding));
+    if (road == Road::Page)
+        EXPECT_TRUE(WaitUntil([&] { return !talvin.PageShowsPlaying(); }));
+    else
+        EXPECT_TRUE(WaitForStatus(talvin, EndText(file, road)));
+    const Sound sound = ListenToSpeakers(600ms);
+    EXPECT_FALSE(sound.empty());
+    EXPECT_LT(ToneLevel(sound, kMicrophoneHertz), kAudible);
+    // It stays so, rather than start again.
+    EXPECT_FALSE(talvin.ShowsPlaying());
+    EXPECT_TRUE(talvin.Shows(kEnding));
+}
 
 class Recordings : public testing::TestWithParam<Variant> {};
 
@@ -55,10 +97,14 @@ TEST_P(Recordings, PlayPauseSeekAndStop) {
     const fs::path file = Record(GetParam().formatIndex, folder);
     ASSERT_FALSE(file.empty());
     const CTalvinDriver talvin({file});
-    const auto seek = std::bind_front(GetParam().seek, &talvin);
+    const Road road = GetParam().road;
+    const auto seek = std::bind_front(
+        road == Road::Page ? &CTalvinDriver::ClickPageBar : &CTalvinDriver::ClickSeekBar, &talvin);
 
+    // It plays by itself to its end, and stands there while it is sent back and forth. The window's button
+    // shows Play until the file is open.
     ASSERT_TRUE(talvin.WaitFor(kEnding));
-    talvin.Press(Button::Play);
+    ExpectAtTheEnd(talvin, file, road, "first");
     seek(0);
     ASSERT_TRUE(talvin.WaitFor(kOpening));
     seek(0.8);
@@ -75,23 +121,87 @@ TEST_P(Recordings, PlayPauseSeekAndStop) {
     });
     talvin.Press(Button::Play);
     EXPECT_TRUE(heard.get());
+    ExpectAtTheEnd(talvin, file, road, "again");
+
+    // Play starts it again from its beginning.
+    talvin.Press(Button::Play);
+    EXPECT_TRUE(talvin.WaitFor(kOpening));
+    EXPECT_TRUE(talvin.ShowsPlaying());
+    if (road == Road::Page) {
+        EXPECT_TRUE(WaitUntil([&] { return talvin.PageShowsPlaying(); }));
+    }
+    // Nothing is open, so nothing's time is shown.
     talvin.Press(Button::Stop);
     EXPECT_TRUE(talvin.WaitForStartView());
+    EXPECT_TRUE(WaitForStatus(talvin, ""));
+    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(StatusSays(talvin, ""));
 }
 
 const Variant kVariants[] = {
-    {"Avi", kAviOwnCodec, &CTalvinDriver::ClickSeekBar},
-    {"WmvVideo", kWmvVideo, &CTalvinDriver::ClickSeekBar},
-    {"WmvScreen", kWmvScreen, &CTalvinDriver::ClickSeekBar},
-    {"SwfOwnCodec", kSwfOwnCodec, &CTalvinDriver::ClickSeekBar},
-    {"SwfPictures", kSwfPictures, &CTalvinDriver::ClickSeekBar},
-    {"FlvH264", kFlvH264, &CTalvinDriver::ClickPageBar},
-    {"FlvScreenVideo", kFlvScreenVideo, &CTalvinDriver::ClickPageBar},
-    {"Mp4", kMp4H264, &CTalvinDriver::ClickPageBar},
+    {"Avi", kAviOwnCodec, Road::Graph},
+    {"WmvVideo", kWmvVideo, Road::Graph},
+    {"WmvScreen", kWmvScreen, Road::Graph},
+    {"SwfOwnCodec", kSwfOwnCodec, Road::Movie},
+    {"SwfPictures", kSwfPictures, Road::Movie},
+    {"FlvH264", kFlvH264, Road::Page},
+    {"FlvScreenVideo", kFlvScreenVideo, Road::Page},
+    {"Mp4", kMp4H264, Road::Page},
 };
 
 INSTANTIATE_TEST_SUITE_P(Talvin, Recordings, testing::ValuesIn(kVariants),
                          [](const auto& variant) { return variant.param.name; });
+
+/// Clock ticks of user and system time that the process and all its descendants have spent so far.
+long TreeTicks(pid_t root) {
+    std::map<pid_t, std::pair<pid_t, long>> processes;  // parent and ticks of each
+    for (const fs::path& entry : fs::directory_iterator("/proc")) {
+        const pid_t process = std::atoi(entry.filename().c_str());
+        std::ifstream stat(entry / "stat");
+        std::string line;
+        if (process == 0 || !std::getline(stat, line) || line.rfind(')') == std::string::npos) continue;
+        // After the name: state, parent, ..., with user and system time as the 12th and 13th fields.
+        std::istringstream fields(line.substr(line.rfind(')') + 2));
+        std::vector<std::string> values(std::istream_iterator<std::string>(fields), {});
+        if (values.size() > 12)
+            processes[process] = {std::stoi(values[1]), std::stol(values[11]) + std::stol(values[12])};
+    }
+    long ticks = 0;
+    for (const auto& [process, parentAndTicks] : processes) {
+        pid_t ancestor = process;
+        while (ancestor != root && processes.contains(ancestor)) ancestor = processes[ancestor].first;
+        if (ancestor == root) ticks += parentAndTicks.second;
+    }
+    return ticks;
+}
+
+class FinishedMovie : public testing::TestWithParam<int> {};
+
+// The Flash runtime would draw a stage that stands still at its frame rate.
+TEST_P(FinishedMovie, CostsNextToNothing) {
+    const CTempDir folder;
+    const fs::path file = Record(GetParam(), folder);
+    ASSERT_FALSE(file.empty());
+    CTalvinDriver talvin({file});
+    ASSERT_TRUE(talvin.WaitFor(kEnding));
+    ASSERT_TRUE(WaitUntil([&] { return !talvin.ShowsPlaying(); }, 20s));
+    ASSERT_TRUE(WaitForStatus(talvin, EndText(file, Road::Movie)));
+    std::this_thread::sleep_for(2s);
+
+    constexpr auto kTime = 4s;
+    const long before = TreeTicks(talvin.Process().Id());
+    std::this_thread::sleep_for(kTime);
+    const long ticks = TreeTicks(talvin.Process().Id()) - before;
+    const double share =
+        static_cast<double>(ticks) / sysconf(_SC_CLK_TCK) / std::chrono::seconds(kTime).count();
+    std::cout << "Talvin spent " << ticks << " ticks in " << kTime.count() << " s at the end: " << 100 * share
+              << " % of a core\n";
+    EXPECT_LT(share, 0.02);
+    EXPECT_TRUE(talvin.Shows(kEnding));
+    KeepScreenshot("movie-at-rest");
+}
+
+INSTANTIATE_TEST_SUITE_P(Talvin, FinishedMovie, testing::Values(kSwfOwnCodec, kSwfPictures));
 
 // A name with any other extension gives Orvex's own raw container, which Talvin does not read.
 TEST(RawContainer, IsNotOfferedToThePlayer) {

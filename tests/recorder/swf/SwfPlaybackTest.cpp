@@ -212,6 +212,25 @@ TEST(SwfPlayerMovie, ItsControlBarSeeksPlaysAndMoves) {
     ASSERT_EQ(player.Await(last), "");
 }
 
+// A lesson is played once, by any player: the one made of pictures stops itself at its last frame.
+TEST(SwfPicturesLesson, PlaysOnceAndStandsAtItsLastFrame) {
+    constexpr int kWidth = 320, kHeight = 240;
+    CLessonRecording lesson(kSwfPictures, Slide(0, kWidth, kHeight), 10);
+    for (int frame = 0; frame < 5; ++frame) lesson.Frame();
+    const Scene first = lesson.Now();
+    lesson.Frame(Slide(1, kWidth, kHeight));
+    const Scene last = lesson.Now();
+
+    const CRufflePlayer player(lesson.Stop(), kWidth, kHeight);
+    ASSERT_EQ(player.Await(last), "");
+    // Started again, it would be back at its first slide for most of each 0.7 s round.
+    const auto end = std::chrono::steady_clock::now() + 2s;
+    for (int look = 0; std::chrono::steady_clock::now() < end; ++look) {
+        const Picture shown = Screenshot().Crop({0, 0, kWidth, kHeight});
+        ASSERT_GT(Psnr(shown, last.picture), Psnr(shown, first.picture)) << "look " << look;
+    }
+}
+
 TEST_P(SwfPlayback, ShowsWhatOrvexRecorded) {
     constexpr Area kBoard{0, 0, 640, 480};
     constexpr Area kPhoto{336, 256, 288, 208};

@@ -1,5 +1,7 @@
 #include "recorder/engine/output/swf/SwfPictureOutput.h"
 
+#include "recorder/movie/PlayerMovie.h"
+
 namespace {
 
 constexpr int kLeastRegionSide = 16;
@@ -21,7 +23,8 @@ void JoinSurplus(std::vector<Rect>& boxes, int room) {
 
 }  // namespace
 
-bool CSwfPictureOutput::Setup(const OutputSetup& setup, CSwfWriter& /*writer*/, CSwfStage& /*stage*/) {
+bool CSwfPictureOutput::Setup(const OutputSetup& setup, CSwfWriter& writer, CSwfStage& /*stage*/) {
+    writer.Write(PictureMovieTags());
     return m_bitmapEnc.Setup(setup.width, setup.height, setup.depth, /*regions=*/true);
 }
 
