@@ -33,6 +33,13 @@ std::optional<Picture> Decoded(const fs::path& file) {
     return DecodePicture(file, 0);
 }
 
+/// Screen video spreads the key frame of a photograph over the first few frames; the first slide lasts
+/// a second.
+std::optional<Picture> DecodedWhole(const fs::path& file) {
+    EXPECT_EQ(DecodeErrors(file), "");
+    return DecodePicture(file, 0.9);
+}
+
 std::optional<Picture> Kzs2Decoded(const fs::path& file) {
     return DecodeKzs2Picture(file, 0);
 }
@@ -56,7 +63,9 @@ std::optional<Picture> SwfFirstFrameHasBitmaps(const fs::path& file) {
     const std::optional<SwfMovie> movie = ReadSwf(bytes);
     EXPECT_TRUE(movie.has_value());
     if (!movie) return std::nullopt;
-    EXPECT_EQ(movie->fileLength, bytes.size());
+    // Without its end tag where the stick was pulled out before it.
+    const bool ended = !movie->tags.empty() && movie->tags.back().code == SwfTagCode::End;
+    EXPECT_EQ(movie->fileLength, bytes.size() + (ended ? 0 : 2));
     EXPECT_EQ(movie->frameCount, std::ranges::count(movie->tags, SwfTagCode::ShowFrame, &SwfTag::code));
     bool bitmaps = false;
     for (const SwfTag& tag : movie->tags) {
@@ -83,7 +92,7 @@ const Format kFormats[] = {
     {"WmvVideo", kWmvVideo, nullptr, Decoded},
     {"Jpeg", kJpegSequence, nullptr, FirstJpeg},
     {"SwfPictures", kSwfPictures, nullptr, SwfFirstFrameHasBitmaps},
-    {"FlvScreenVideo", kFlvScreenVideo, nullptr, Decoded},
+    {"FlvScreenVideo", kFlvScreenVideo, nullptr, DecodedWhole},
     {"WmvScreen", kWmvScreen, nullptr, Decoded},
     {"Raw", kAviOwnCodec, ".lesson", RawDecoded},
 };
@@ -113,7 +122,7 @@ std::string Describe(const Trial& trial) {
            (trial.pullAtMs ? ", pulled at " + std::to_string(*trial.pullAtMs) + " ms" : "");
 }
 
-std::vector<Trial> Trials(const Format& format) {
+std::vector<Trial> Trials() {
     std::vector<Trial> trials;
     for (const bool film : {false, true}) {
         for (const std::uint64_t free : {0, 4 * 1024, 64 * 1024})
@@ -121,11 +130,7 @@ std::vector<Trial> Trials(const Format& format) {
         // Room for the spare that stands in for allocated room, and for a few frames besides.
         for (const std::uint64_t free : {0, 400 * 1024}) trials.push_back({Kind::Ntfs, free, film, {}});
     }
-    // Not yet sound after a pull: a movie's header promises the length that its end would have brought,
-    // and the first picture of screen video is not the screen.
-    const bool pullable =
-        format.firstPicture != SwfFirstFrameHasBitmaps && format.formatIndex != kFlvScreenVideo;
-    if (pullable) trials.push_back({Kind::Ntfs, 4 << 20, true, 4000});
+    trials.push_back({Kind::Ntfs, 4 << 20, true, 4000});
     return trials;
 }
 
@@ -133,7 +138,7 @@ class FullDisk : public testing::TestWithParam<Format> {};
 
 TEST_P(FullDisk, KeepsAFileOnlyWithAPictureInItAndSaysTheDiskIsFull) {
     const Format& format = GetParam();
-    for (const Trial& trial : Trials(format)) {
+    for (const Trial& trial : Trials()) {
         SCOPED_TRACE(Describe(trial));
         CSmallDisk disk(trial.kind, trial.free);
         ASSERT_TRUE(disk.Mounted());
