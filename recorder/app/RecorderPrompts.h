@@ -18,7 +18,7 @@ void Tell(QWidget* owner, const QString& text);
 
 [[nodiscard]] bool ConfirmStart(QWidget* owner, const RecordingRequest& request, CScreen& screen);
 void ShowStartFailure(QWidget* owner, StartResult result, const RecordingPlan& plan);
-void ShowFileFailure(QWidget* owner);
+void ShowFileFailure(QWidget* owner, const std::filesystem::path& path);
 /// Why writing failed before a picture was in the file, which is gone.
 void TellNothingRecorded(QWidget* owner, WriteFailure failure);
 
