@@ -18,6 +18,7 @@
 #include "recorder/app/info/InfoBarDlg.h"
 #include "recorder/app/settings/SettingsDlg.h"
 #include "recorder/engine/OutputFactory.h"
+#include "recorder/engine/output/jpeg/JpegOutput.h"
 #include "shared/QtText.h"
 
 namespace {
@@ -200,8 +201,11 @@ void CRecorderDlg::OnStop() {
     malloc_trim(0);
     ShowState();
     BringForward();
-    const std::filesystem::path& path = m_session.Plan().path;
-    const bool playable = m_session.Plan().code != OutputFormatCode::Raw;
+    const RecordingPlan& plan = m_session.Plan();
+    // A sequence of pictures is named by its first, which is a file that exists.
+    const std::filesystem::path path =
+        plan.code == OutputFormatCode::Jpeg ? CJpegOutput::PicturePath(plan.path, 0) : plan.path;
+    const bool playable = plan.code != OutputFormatCode::Raw;
     if (summary->screenLost && !summary->failed)
         m_offerToPlay = OfferToPlayBeforeScreenLoss(this, path, *summary, playable);
     else if (summary->failed)

@@ -114,14 +114,16 @@ void ShowStartFailure(QWidget* owner, StartResult result, const RecordingPlan& p
                     QString::asprintf("Open File %s 失败\r\n", plan.path.c_str()))
                 ->exec();
         }
-        return ShowFileFailure(owner);
+        return ShowFileFailure(owner, plan.path);
     case StartResult::Started:
         return;
     }
 }
 
-void ShowFileFailure(QWidget* owner) {
-    Tell(owner, "创建文件失败!\r\n请检查该录制的文件是否被其他软件打开，或文件夹是否有权限写文件.");
+void ShowFileFailure(QWidget* owner, const std::filesystem::path& path) {
+    // The path tells which folder: one on a stick that was pulled out is gone, another may be read-only.
+    Tell(owner, "创建文件失败!\r\n请检查该录制的文件是否被其他软件打开，或文件夹是否有权限写文件.\r\n" +
+                    ToQt(path.native()));
 }
 
 namespace {

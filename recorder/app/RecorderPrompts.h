@@ -28,7 +28,7 @@ void TellToBindHotKeys(QWidget* owner, const QString& program);
 /// `loss` tells why the grabber failed, where the screen knows.
 void ShowStartFailure(QWidget* owner, StartResult result, const RecordingPlan& plan,
                       ScreenLoss loss = ScreenLoss::NoLoss);
-void ShowFileFailure(QWidget* owner);
+void ShowFileFailure(QWidget* owner, const std::filesystem::path& path);
 /// Why writing failed before a picture was in the file, which is gone.
 void TellNothingRecorded(QWidget* owner, WriteFailure failure);
 /// Why the screen could not be had, or was lost before a picture was in the file.

@@ -1,5 +1,8 @@
 #include "tests/support/Desktop.h"
 
+// Before Xlib, whose None would stand in its way.
+#include <gtest/gtest.h>
+
 #include <X11/Xutil.h>
 
 #include <bit>
@@ -131,10 +134,18 @@ Picture Screenshot() {
         return DecodePicture(folder / "screen.png");
     }
     const Handle<Display, XCloseDisplay> display(XOpenDisplay(nullptr));
-    if (!display) return {};
+    // An empty screenshot would show nothing of what must not be seen.
+    if (!display) {
+        ADD_FAILURE() << "No display for a screenshot";
+        return {};
+    }
     const Screen& screen = *DefaultScreenOfDisplay(display.get());
     XImage* image =
         XGetImage(display.get(), screen.root, 0, 0, screen.width, screen.height, AllPlanes, ZPixmap);
+    if (!image) {
+        ADD_FAILURE() << "The screen cannot be read";
+        return {};
+    }
     const auto channel = [](unsigned long pixel, unsigned long mask, int shift) {
         return static_cast<std::uint32_t>((pixel & mask) << 8 >> std::bit_width(mask) << shift);
     };
@@ -148,6 +159,16 @@ Picture Screenshot() {
     }
     XDestroyImage(image);
     return picture;
+}
+
+Sound ListenThroughout(std::chrono::milliseconds time) {
+    Sound sound = ListenToSpeakers(time);
+    // The monitor takes a moment to begin, but a capture that holds less than a quarter of the time
+    // heard too little to say that anything was not played.
+    const std::size_t least = kSoundRate * time.count() / 1000 / 4;
+    if (sound.size() < least)
+        ADD_FAILURE() << "Only " << sound.size() << " samples were heard in " << time.count() << " ms";
+    return sound;
 }
 
 Sound ListenToSpeakers(std::chrono::milliseconds time) {

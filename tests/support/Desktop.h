@@ -40,3 +40,5 @@ Picture Screenshot();
 void KeepScreenshot(const std::string& name);
 /// What programs play during the coming time.
 Sound ListenToSpeakers(std::chrono::milliseconds time);
+/// The same, for a check that something is not heard: a capture that comes back short fails the test.
+Sound ListenThroughout(std::chrono::milliseconds time);

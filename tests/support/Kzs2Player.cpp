@@ -1,5 +1,7 @@
 #include "tests/support/Kzs2Player.h"
 
+#include <gtest/gtest.h>
+
 #include <dlfcn.h>
 
 #include <sstream>
@@ -80,11 +82,18 @@ std::vector<Kzs2Sample> ReadKzs2Samples(const std::filesystem::path& avi) {
 
 Picture DecodeKzs2Picture(const std::filesystem::path& avi, double seconds) {
     const std::vector<Kzs2Sample> samples = ReadKzs2Samples(avi);
-    if (samples.empty()) return {};
+    // An empty picture would pass every check of what it lacks.
+    if (samples.empty()) {
+        ADD_FAILURE() << "No KZS2 samples in " << avi;
+        return {};
+    }
     CKzs2Player player(ProbeNumber(avi, "stream=width"), ProbeNumber(avi, "stream=height"));
     for (const Kzs2Sample& sample : samples) {
         if (sample.seconds > seconds) break;
-        if (!player.Decode(sample.packet)) return {};
+        if (!player.Decode(sample.packet)) {
+            ADD_FAILURE() << "Our decoder refuses a sample at " << sample.seconds << " s of " << avi;
+            return {};
+        }
     }
     return player.Shown();
 }

@@ -46,8 +46,8 @@ struct Kzs2Sample {
 /// As ffprobe finds them.
 std::vector<Kzs2Sample> ReadKzs2Samples(const std::filesystem::path& avi);
 
-/// The picture that is on show at that time, or the last one when the file ends before. Empty when the
-/// decoder refuses any sample up to there.
+/// The picture that is on show at that time, or the last one when the file ends before. Empty, and the
+/// test failed, when the file has no samples or the decoder refuses any sample up to there.
 Picture DecodeKzs2Picture(const std::filesystem::path& avi, double seconds = 1e6);
 
 /// The first picture of an AVI as GStreamer shows it through the built decoder filter. Empty when

@@ -1,5 +1,7 @@
 #include "tests/support/Media.h"
 
+#include <gtest/gtest.h>
+
 #include <complex>
 #include <numbers>
 
@@ -34,12 +36,22 @@ std::string DecodeErrors(const std::filesystem::path& file) {
     return outcome.exitCode == 0 ? outcome.errors : "ffmpeg failed: " + outcome.errors;
 }
 
-Picture DecodePicture(const std::filesystem::path& file, double seconds) {
+std::optional<Picture> DecodePictureSoFar(const std::filesystem::path& file, double seconds) {
     // Every picture up to that time overwrites the one before.
     const CTempDir dir;
-    Ffmpeg(file, {"-an", "-vf", "select=lte(t\\," + std::to_string(seconds) + ")", "-fps_mode", "passthrough",
-                  "-pix_fmt", "rgb24", "-update", "1", dir / "picture.ppm"});
-    return Picture::FromPpm(ReadFile(dir / "picture.ppm"));
+    const Outcome decoded =
+        Ffmpeg(file, {"-an", "-vf", "select=lte(t\\," + std::to_string(seconds) + ")", "-fps_mode",
+                      "passthrough", "-pix_fmt", "rgb24", "-update", "1", dir / "picture.ppm"});
+    Picture picture = Picture::FromPpm(ReadFile(dir / "picture.ppm"));
+    if (decoded.exitCode != 0 || picture.pixels.empty()) return std::nullopt;
+    return picture;
+}
+
+Picture DecodePicture(const std::filesystem::path& file, double seconds) {
+    std::optional<Picture> picture = DecodePictureSoFar(file, seconds);
+    // An empty picture would pass every check of what it lacks.
+    if (!picture) ADD_FAILURE() << "ffmpeg finds no picture in " << file;
+    return picture.value_or(Picture{});
 }
 
 Sound SoundFromBytes(ByteView littleEndianSamples) {
@@ -50,8 +62,12 @@ Sound SoundFromBytes(ByteView littleEndianSamples) {
 }
 
 Sound DecodeSound(const std::filesystem::path& file) {
-    return SoundFromBytes(AsBytes(
-        Ffmpeg(file, {"-vn", "-ac", "1", "-ar", std::to_string(kSoundRate), "-f", "s16le", "-"}).out));
+    const Outcome decoded =
+        Ffmpeg(file, {"-vn", "-ac", "1", "-ar", std::to_string(kSoundRate), "-f", "s16le", "-"});
+    // No sound would pass every check of a tone that must not be heard.
+    if (decoded.exitCode != 0)
+        ADD_FAILURE() << "ffmpeg cannot decode the sound of " << file << ": " << decoded.errors;
+    return SoundFromBytes(AsBytes(decoded.out));
 }
 
 double ToneLevel(const Sound& sound, double hertz) {

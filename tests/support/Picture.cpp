@@ -1,5 +1,7 @@
 #include "tests/support/Picture.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -37,7 +39,12 @@ void Picture::Fill(const Area& area, std::uint32_t colour) {
 }
 
 Picture Picture::Crop(const Area& area) const {
-    if (area.x < 0 || area.y < 0 || area.x + area.width > width || area.y + area.height > height) return {};
+    if (area.x < 0 || area.y < 0 || area.x + area.width > width || area.y + area.height > height) {
+        // Nothing would be found in the empty part, which passes any check that something is absent.
+        ADD_FAILURE() << "No part " << area.x << ',' << area.y << ' ' << area.width << 'x' << area.height
+                      << " in a picture of " << width << 'x' << height;
+        return {};
+    }
     Picture part = Filled(area.width, area.height, 0);
     for (int y = 0; y < area.height; ++y) {
         for (int x = 0; x < area.width; ++x) part.At(x, y) = At(area.x + x, area.y + y);

@@ -111,7 +111,7 @@ TEST_P(Recordings, PlayPauseSeekAndStop) {
     ASSERT_TRUE(talvin.WaitFor(kEnding));
     seek(0);
     ASSERT_TRUE(talvin.WaitFor(kOpening));
-    EXPECT_LT(ToneLevel(ListenToSpeakers(400ms), kMicrophoneHertz), kAudible);
+    EXPECT_LT(ToneLevel(ListenThroughout(400ms), kMicrophoneHertz), kAudible);
     const Picture view = talvin.View();
     EXPECT_EQ(view.Crop({view.width / 3, view.height / 2, 1, 1}).Count(kOpening, 8), 1)
         << "not paused, or off colour";
@@ -223,7 +223,7 @@ TEST(RawContainer, IsNotOfferedToThePlayer) {
     EXPECT_TRUE(WaitUntil([&] { return talvin.StatusBox().Count(kStatusBox, 40) < 150 * 14 - 20; }));
     KeepScreenshot("raw-in-talvin");
     EXPECT_FALSE(talvin.ShowsPlaying());
-    EXPECT_LT(ToneLevel(ListenToSpeakers(1s), kMicrophoneHertz), kAudible);
+    EXPECT_LT(ToneLevel(ListenThroughout(1s), kMicrophoneHertz), kAudible);
 }
 
 TEST(InstalledDecoder, LetsOtherPlayersShowOurAviFiles) {

@@ -5,6 +5,7 @@
 #include <QTcpSocket>
 
 #include "tests/recorder/Variants.h"
+#include "tests/support/Kzs2Player.h"
 #include "tests/support/recording/Canvas.h"
 #include "tests/support/recording/RecorderDriver.h"
 
@@ -163,7 +164,10 @@ TEST_F(OrvexDesktop, TheSettingsTakeTheRingAsItWasDraggedAndTheRecordingIsThatSi
     ASSERT_TRUE(m_orvex.Stop());
     const fs::path file = m_orvex.Recordings().at(0);
     EXPECT_EQ(Probe(file, "stream=width") + 'x' + Probe(file, "stream=height"), "64x64");
-    EXPECT_EQ(DecodePicture(file).Count(kRingGreen, 100), 0);
+    // Through our own decoder, which alone reads the own codec: an empty picture holds no ring either.
+    const Picture recorded = DecodeKzs2Picture(file);
+    ASSERT_EQ(recorded.width * recorded.height, 64 * 64);
+    EXPECT_EQ(recorded.Count(kRingGreen, 100), 0);
 }
 
 TEST_F(OrvexDesktop, TheRingKeepsOffTheSettingsAndMovesAndResizesAgainAfterARecording) {
@@ -313,6 +317,7 @@ TEST_F(OrvexDesktop, RecordsTheChosenSoundSources) {
         ASSERT_TRUE(m_orvex.Stop());
         Quit();
         const Sound sound = DecodeSound(m_orvex.Recordings().back());
+        ASSERT_GE(sound.size(), kSoundRate / 2);
         EXPECT_EQ(ToneLevel(sound, kMicrophoneHertz) > 0.1, microphone);
         EXPECT_EQ(ToneLevel(sound, kPlayedHertz) > 0.1, played);
     }

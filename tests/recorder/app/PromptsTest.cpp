@@ -44,6 +44,10 @@ TEST_F(Prompts, AFullDiskIsCalledFullAndNothingIsOfferedWithoutAPicture) {
                 ElementsAre("磁盘已满，未能录制。"));
     EXPECT_THAT(Told([&] { return ShowStartFailure(nullptr, StartResult::FileFailed, m_plan), nullptr; }),
                 ElementsAre("Open File /lessons/a.avi 失败\n", HasSubstr("文件夹是否有权限写文件")));
+    // Whichever the format and the reason, the box says which file it was.
+    const RecordingPlan mp4{.path = "/gone/a.mp4", .code = OutputFormatCode::Mp4};
+    EXPECT_THAT(Told([&] { return ShowStartFailure(nullptr, StartResult::FileFailed, mp4), nullptr; }),
+                ElementsAre(AllOf(HasSubstr("文件夹是否有权限写文件"), HasSubstr("/gone/a.mp4"))));
 
     const RecordingSummary nothingKept{.failed = true, .framesWritten = 3};
     EXPECT_THAT(Told([&] {

@@ -1,5 +1,4 @@
 #include <gmock/gmock.h>
-#include <sys/statvfs.h>
 
 #include <fstream>
 
@@ -9,11 +8,12 @@
 #include "tests/recorder/formats/RawRecording.h"
 #include "tests/support/Kzs2Player.h"
 #include "tests/support/Process.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/recording/Lesson.h"
 #include "tests/support/recording/SimulatedRecorder.h"
 
-// The engine on a real disk that is full from the start or soon after it. Whatever was written, a
-// recording either holds a picture that a reader shows, or leaves no file.
+// The engine on a real disk that is full from the start or soon after it, or a USB stick that is pulled
+// out. Whatever was written, a recording either holds a picture that a reader shows, or is not offered.
 
 namespace {
 
@@ -31,6 +31,13 @@ using Viewer = std::optional<Picture> (*)(const fs::path& file);
 std::optional<Picture> Decoded(const fs::path& file) {
     EXPECT_EQ(DecodeErrors(file), "");
     return DecodePicture(file, 0);
+}
+
+/// Screen video spreads the key frame of a photograph over the first few frames; the first slide lasts
+/// a second.
+std::optional<Picture> DecodedWhole(const fs::path& file) {
+    EXPECT_EQ(DecodeErrors(file), "");
+    return DecodePicture(file, 0.9);
 }
 
 std::optional<Picture> Kzs2Decoded(const fs::path& file) {
@@ -56,7 +63,9 @@ std::optional<Picture> SwfFirstFrameHasBitmaps(const fs::path& file) {
     const std::optional<SwfMovie> movie = ReadSwf(bytes);
     EXPECT_TRUE(movie.has_value());
     if (!movie) return std::nullopt;
-    EXPECT_EQ(movie->fileLength, bytes.size());
+    // Without its end tag where the stick was pulled out before it.
+    const bool ended = !movie->tags.empty() && movie->tags.back().code == SwfTagCode::End;
+    EXPECT_EQ(movie->fileLength, bytes.size() + (ended ? 0 : 2));
     EXPECT_EQ(movie->frameCount, std::ranges::count(movie->tags, SwfTagCode::ShowFrame, &SwfTag::code));
     bool bitmaps = false;
     for (const SwfTag& tag : movie->tags) {
@@ -83,40 +92,9 @@ const Format kFormats[] = {
     {"WmvVideo", kWmvVideo, nullptr, Decoded},
     {"Jpeg", kJpegSequence, nullptr, FirstJpeg},
     {"SwfPictures", kSwfPictures, nullptr, SwfFirstFrameHasBitmaps},
-    {"FlvScreenVideo", kFlvScreenVideo, nullptr, Decoded},
+    {"FlvScreenVideo", kFlvScreenVideo, nullptr, DecodedWhole},
     {"WmvScreen", kWmvScreen, nullptr, Decoded},
     {"Raw", kAviOwnCodec, ".lesson", RawDecoded},
-};
-
-/// A tmpfs of its own, with a file in it that leaves so many bytes free. Its recordings go to lessons/.
-class CSmallDisk {
-public:
-    explicit CSmallDisk(std::uint64_t free) {
-        constexpr std::uint64_t kSize = 1 << 20;
-        m_mounted =
-            Execute({"mount", "-t", "tmpfs", "-o", "size=" + std::to_string(kSize), "small", m_dir.Path()})
-                .exitCode == 0;
-        fs::create_directory(Lessons());
-        std::ofstream(m_dir / "filler") << std::string(kSize - free, 'x');
-    }
-    ~CSmallDisk() {
-        if (m_mounted) Execute({"umount", "--lazy", m_dir.Path()});
-    }
-    CSmallDisk(const CSmallDisk&) = delete;
-    CSmallDisk& operator=(const CSmallDisk&) = delete;
-
-    fs::path Lessons() const { return m_dir / "lessons"; }
-    /// What the file system says, which is what our writes meet.
-    std::uint64_t Free() const {
-        struct statvfs stats {};
-        return statvfs(m_dir.Path().c_str(), &stats) == 0 ? std::uint64_t{stats.f_bavail} * stats.f_frsize
-                                                          : 0;
-    }
-    bool Mounted() const { return m_mounted; }
-
-private:
-    CTempDir m_dir;
-    bool m_mounted = false;
 };
 
 std::vector<std::string> FilesIn(const fs::path& folder) {
@@ -126,59 +104,95 @@ std::vector<std::string> FilesIn(const fs::path& folder) {
     return names;
 }
 
+using Kind = CSmallDisk::Kind;
+
+struct Trial {
+    Kind kind;
+    std::uint64_t free;
+    /// Photographs, which fill a disk faster than slides.
+    bool film;
+    /// When the stick is pulled out, if it is.
+    std::optional<std::uint32_t> pullAtMs;
+};
+
+std::string Describe(const Trial& trial) {
+    const char* kinds[] = {"tmpfs", "ntfs-3g", "fusefat"};
+    return std::string(kinds[static_cast<int>(trial.kind)]) + " with " + std::to_string(trial.free) +
+           " bytes free, " + (trial.film ? "film" : "slides") +
+           (trial.pullAtMs ? ", pulled at " + std::to_string(*trial.pullAtMs) + " ms" : "");
+}
+
+std::vector<Trial> Trials() {
+    std::vector<Trial> trials;
+    for (const bool film : {false, true}) {
+        for (const std::uint64_t free : {0, 4 * 1024, 64 * 1024})
+            trials.push_back({Kind::Tmpfs, free, film, {}});
+        // Room for the spare that stands in for allocated room, and for a few frames besides.
+        for (const std::uint64_t free : {0, 400 * 1024}) trials.push_back({Kind::Ntfs, free, film, {}});
+    }
+    trials.push_back({Kind::Ntfs, 4 << 20, true, 4000});
+    return trials;
+}
+
 class FullDisk : public testing::TestWithParam<Format> {};
 
 TEST_P(FullDisk, KeepsAFileOnlyWithAPictureInItAndSaysTheDiskIsFull) {
     const Format& format = GetParam();
-    for (const bool film : {false, true}) {
-        for (const std::uint64_t free : {0, 4 * 1024, 64 * 1024}) {
-            const CSmallDisk disk(free);
-            ASSERT_TRUE(disk.Mounted());
-            ASSERT_EQ(disk.Free(), free);
+    for (const Trial& trial : Trials()) {
+        SCOPED_TRACE(Describe(trial));
+        CSmallDisk disk(trial.kind, trial.free);
+        ASSERT_TRUE(disk.Mounted());
+        ASSERT_TRUE(disk.HasFree(trial.free)) << disk.Free();
 
-            CSimulatedRecorder recorder(kWidth, kHeight);
-            RecordingRequest request = recorder.Request(format.formatIndex);
-            request.path = disk.Lessons() / request.path.filename();
-            if (format.extension) request.path.replace_extension(format.extension);
-            // Something new every second, so that the disk fills whichever the format.
-            std::vector<Picture> shown;
-            const auto show = [&](int second) {
-                const Picture picture =
-                    film ? Photograph({second * 1000, 0, kWidth, kHeight}) : Slide(second, kWidth, kHeight);
-                recorder.screen.Show(picture);
-                shown.push_back(recorder.ScreenWithCursor());
-            };
-            show(0);
-            const std::uint32_t begun = recorder.clock.now;
-            recorder.eachStep = [&] {
-                const std::uint32_t elapsed = recorder.clock.now - begun;
-                if (elapsed % 1000 == 0) show(static_cast<int>(elapsed / 1000));
-            };
+        CSimulatedRecorder recorder(kWidth, kHeight);
+        RecordingRequest request = recorder.Request(format.formatIndex);
+        request.path = disk.Lessons() / request.path.filename();
+        if (format.extension) request.path.replace_extension(format.extension);
+        // Something new every second, so that the disk fills whichever the format.
+        std::vector<Picture> shown;
+        const auto show = [&](int second) {
+            const Picture picture =
+                trial.film ? Photograph({second * 1000, 0, kWidth, kHeight}) : Slide(second, kWidth, kHeight);
+            recorder.screen.Show(picture);
+            shown.push_back(recorder.ScreenWithCursor());
+        };
+        show(0);
+        const std::uint32_t begun = recorder.clock.now;
+        recorder.eachStep = [&] {
+            const std::uint32_t elapsed = recorder.clock.now - begun;
+            if (elapsed % 1000 == 0) show(static_cast<int>(elapsed / 1000));
+            if (trial.pullAtMs && elapsed == *trial.pullAtMs) disk.Pull();
+        };
 
-            const StartResult started = recorder.Start(request);
-            if (started != StartResult::Started) {
-                EXPECT_EQ(started, StartResult::DiskFull);
-                EXPECT_THAT(FilesIn(disk.Lessons()), IsEmpty());
-                continue;
-            }
-            for (int i = 0; i < 100 && !recorder.stopAsked; ++i) recorder.Run(10s);
-            ASSERT_TRUE(recorder.stopAsked);
-            const std::optional<RecordingSummary> summary = recorder.session.Stop();
-            ASSERT_TRUE(summary.has_value());
-            EXPECT_TRUE(summary->failed);
-            EXPECT_EQ(recorder.disk.TakeFailure(), WriteFailure::DiskFull);
-            if (!summary->holdsPicture) {
-                EXPECT_THAT(FilesIn(disk.Lessons()), IsEmpty());
-                continue;
-            }
-            EXPECT_NE(free, 0);
-            const std::optional<Picture> first = format.firstPicture(request.path);
-            ASSERT_TRUE(first.has_value()) << "offered without a picture";
-            if (first->width == 0) continue;  // Only its frames are known.
-            double best = 0;
-            for (const Picture& picture : shown) best = std::max(best, Psnr(*first, picture));
-            EXPECT_GE(best, kShowsTheScreenPsnr);
+        const StartResult started = recorder.Start(request);
+        if (started != StartResult::Started) {
+            EXPECT_EQ(started, StartResult::DiskFull);
+            EXPECT_THAT(FilesIn(disk.Lessons()), IsEmpty());
+            continue;
         }
+        for (int i = 0; i < 100 && !recorder.stopAsked; ++i) recorder.Run(10s);
+        ASSERT_TRUE(recorder.stopAsked);
+        const std::optional<RecordingSummary> summary = recorder.session.Stop();
+        ASSERT_TRUE(summary.has_value());
+        EXPECT_TRUE(summary->failed);
+        EXPECT_EQ(recorder.disk.TakeFailure(), trial.pullAtMs ? WriteFailure::Other : WriteFailure::DiskFull);
+        if (trial.pullAtMs) {
+            ASSERT_TRUE(disk.PlugIn());
+        }
+        if (!summary->holdsPicture) {
+            // A file that could not be removed from a pulled stick is at least not offered.
+            if (!trial.pullAtMs) {
+                EXPECT_THAT(FilesIn(disk.Lessons()), IsEmpty());
+            }
+            continue;
+        }
+        EXPECT_NE(trial.free, 0);
+        const std::optional<Picture> first = format.firstPicture(request.path);
+        ASSERT_TRUE(first.has_value()) << "offered without a picture";
+        if (first->width == 0) continue;  // Only its frames are known.
+        double best = 0;
+        for (const Picture& picture : shown) best = std::max(best, Psnr(*first, picture));
+        EXPECT_GE(best, kShowsTheScreenPsnr);
     }
 }
 

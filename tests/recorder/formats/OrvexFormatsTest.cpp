@@ -25,7 +25,8 @@ TEST(OrvexFormats, TakesAJpegPictureOfEachSlide) {
         canvas.Show(slide);
         EXPECT_TRUE(WaitUntil([&] {
             const std::vector<fs::path> files = orvex.Recordings();
-            const Picture picture = files.empty() ? Picture() : DecodePicture(files.back());
+            const Picture picture =
+                files.empty() ? Picture() : DecodePictureSoFar(files.back()).value_or(Picture());
             return picture.width == canvas.Screen().width && Psnr(picture.Crop(kBoard), slide) > 33;
         }));
     }

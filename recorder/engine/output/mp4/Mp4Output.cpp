@@ -65,5 +65,6 @@ WriteResult CMp4Output::Close(std::uint32_t framesWritten) {
     m_h264.Close();
     if (!m_mp4) return {};
     const bool written = WriteHeldVideo(std::max(FramesToMs(framesWritten, m_nFps), m_dwLastVideoMs));
-    return WriteResult::Of(m_mp4->Close() && written);
+    m_indexed = m_mp4->Close();
+    return WriteResult::Of(m_indexed && written);
 }

@@ -15,7 +15,7 @@ public:
     WriteResult WriteFrame(const FrameTick& tick) override { return WriteMp4Frame(tick); }
     WriteResult WriteSound(const SoundBlock& sound) override;
     WriteResult Close(std::uint32_t framesWritten) override;
-    bool HoldsPicture() const override { return m_videoWritten; }
+    bool HoldsPicture() const override { return m_videoWritten && m_indexed; }
 
 private:
     WriteResult WriteMp4Frame(const FrameTick& tick);
@@ -37,6 +37,8 @@ private:
 
     // The UI thread's.
     CAacSplitter m_aac;
+    /// Without its index, which Close writes last, no player finds anything in the file.
+    bool m_indexed = false;
 
     std::mutex m_cs;
     std::unique_ptr<CMp4mux> m_mp4;
