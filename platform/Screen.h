@@ -36,6 +36,12 @@ public:
 
     /// How many frames a second the next capture takes; a screen that sends its pictures sends no more.
     virtual void SetFrameRate(int /*fps*/) {}
+    /// A window of ours in `box` is leaving the screen just before a capture begins, and the capture's
+    /// first picture is not to show it. A compositor that sends its pictures draws a closing window for a
+    /// while after the window has gone (it fades it out), so such a screen's first TakeChanges() waits,
+    /// within a bound, until its pictures stop changing there. X11's copies show the screen as the server
+    /// has it, and the caller waits until the server has taken the window away.
+    virtual void ExpectLeaving(const Rect& /*box*/) {}
     /// Gets ready for copies of up to this size and starts to collect changes.
     [[nodiscard]] virtual bool BeginCapture(int width, int height) = 0;
     virtual void EndCapture() = 0;

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "platform/portal/PipeWireStream.h"
@@ -12,6 +14,15 @@ constexpr auto kFirstPictureWait = std::chrono::seconds(5);
 constexpr auto kPoll = std::chrono::milliseconds(10);
 /// Only for finding out the screen's size before a recording says how often it looks.
 constexpr int kMeasuringFps = 1;
+/// A window's closing effect lasts a fraction of a second. While it runs, the compositor sends a picture
+/// as often as the stream takes them, and the last of it no later than one frame after it was drawn; so
+/// once the window's place has not changed for a frame and this much more, the window is gone from it.
+constexpr auto kLateDelivery = std::chrono::milliseconds(50);
+constexpr auto kLeastStill = std::chrono::milliseconds(100);
+/// A lesson does not wait for longer than this for a window whose place keeps changing (a video under it).
+constexpr auto kLongestLeaving = std::chrono::seconds(2);
+/// The compositor's shadow around a window fades with it.
+constexpr int kShadow = 32;
 
 class CPortalScreenImpl final : public CPortalScreen {
 public:
@@ -55,8 +66,16 @@ public:
 
     void SetFrameRate(int fps) override { m_fps = fps; }
 
+    void ExpectLeaving(const Rect& box) override {
+        m_leaving = Rect{box.left - kShadow, box.top - kShadow, box.right + kShadow, box.bottom + kShadow};
+    }
+
     bool BeginCapture(int, int) override { return m_stream || OpenCast(m_fps); }
-    void EndCapture() override { EndCast(); }
+
+    void EndCapture() override {
+        m_leaving.reset();
+        EndCast();
+    }
 
     // A cast that has ended reports all of itself, so that the copy that follows fails.
     bool TakeChanges(std::vector<Rect>& boxes) override {
@@ -65,6 +84,11 @@ public:
             m_loss = ScreenLoss::Ended;
         if (m_loss != ScreenLoss::NoLoss) {
             boxes.push_back({0, 0, m_picture.width, m_picture.height});
+            return true;
+        }
+        if (m_leaving) {
+            AwaitLeft(*m_leaving, boxes);
+            m_leaving.reset();
             return true;
         }
         m_frame.Take(m_bits, m_picture, boxes);
@@ -115,6 +139,25 @@ private:
         return true;
     }
 
+    // The picture that the cast began with counts as a change there, as the window may be fading in it.
+    void AwaitLeft(const Rect& box, std::vector<Rect>& boxes) {
+        using Duration = std::chrono::steady_clock::duration;
+        const Duration frame = Duration(std::chrono::seconds(1)) / std::max(m_fps, 1);
+        const Duration still = std::max<Duration>(kLeastStill, frame + kLateDelivery);
+        const auto start = std::chrono::steady_clock::now();
+        auto changed = start;
+        for (auto now = start; now - start < kLongestLeaving && now - changed < still;
+             now = std::chrono::steady_clock::now()) {
+            if (m_frame.Ended() || m_portal->Closed()) return;
+            const std::size_t before = boxes.size();
+            m_frame.Take(m_bits, m_picture, boxes);
+            if (std::any_of(boxes.begin() + static_cast<std::ptrdiff_t>(before), boxes.end(),
+                            [&](const Rect& c) { return !c.Intersected(box).IsEmpty(); }))
+                changed = now;
+            std::this_thread::sleep_for(kPoll);
+        }
+    }
+
     void EndCast() {
         m_stream.reset();
         m_portal.reset();
@@ -126,6 +169,8 @@ private:
     PortalSource m_source = PortalSource::Monitor;
     std::string m_windowToken;
     int m_fps = 10;
+    /// Where a window of ours is leaving, until the next capture begins.
+    std::optional<Rect> m_leaving;
     ScreenLoss m_loss = ScreenLoss::NoLoss;
     Rect m_lastBounds;
     /// Outlives the stream, which writes into it.

@@ -166,7 +166,8 @@ bool CRecorderDlg::StartRecording() {
 }
 
 // The X server takes the dialog away, and the window manager its frame, some time after hide(). The first
-// frame of a recording is grabbed at once, and is not to show them.
+// frame of a recording is grabbed at once, and is not to show them. A compositor that sends the screen's
+// pictures (Wayland) draws the dialog fading out after that, which the screen waits out itself.
 void CRecorderDlg::HideForRecording() {
     constexpr auto kLongestWait = std::chrono::milliseconds(300);
     constexpr auto kPoll = std::chrono::milliseconds(5);
@@ -175,6 +176,7 @@ void CRecorderDlg::HideForRecording() {
     const QRect frame(frameGeometry().topLeft() * scale, frameGeometry().size() * scale);
     const Rect ours{frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height()};
     const Point centre{frame.center().x(), frame.center().y()};
+    m_host.devices.screen.ExpectLeaving(ours);
     hide();
     QElapsedTimer waited;
     waited.start();

@@ -414,6 +414,7 @@ INSTANTIATE_TEST_SUITE_P(PipeWire, Sync, testing::ValuesIn(PipeWireCases()), Cas
 /// and whose sound server is PipeWire too.
 std::vector<Case> WaylandCases() {
     return {{.format = kAviOwnCodec},
+            {.format = kSwfOwnCodec},
             {.format = kMp4H264, .fps = 15},
             {.format = kFlvH264},
             {.format = kSwfPictures}};

@@ -59,6 +59,7 @@ TEST_P(WaylandRecordingOf, AMovingWindowAndTheFourCornersWithCursorAndSound) {
     MoveMouse(kPointer.x, kPointer.y);
     CRecorderDriver orvex(format);
     ASSERT_TRUE(orvex.Launch());
+    const Area dialog = WindowArea(FindWindow(kRecorderTitle).value_or(0));
     ASSERT_TRUE(orvex.Start());
     std::this_thread::sleep_for(1s);
     scene.MoveWindow();
@@ -80,6 +81,12 @@ TEST_P(WaylandRecordingOf, AMovingWindowAndTheFourCornersWithCursorAndSound) {
     const fs::path first = orvex.Recordings().front();
     // The window stands still for the first second.
     EXPECT_EQ(Mismatch(DecodePicture(first, 0.5), scene, kWindowFrom), "") << "at the start";
+    // The compositor fades Orvex's dialog out after it has gone, and the lesson starts without it. A WMV's
+    // first picture is at 1 ms; the second is a frame later.
+    const Picture underDialog = DecodePicture(first, 0.05).Crop(dialog);
+    EXPECT_GT(underDialog.Count(kBackgroundColour, kTolerance),
+              underDialog.width * underDialog.height * 9 / 10)
+        << "Orvex's dialog in the first picture";
     if (!HasSound(format)) return;
     EXPECT_GE(DurationSeconds(first), 2.5);
     EXPECT_GT(ToneLevel(DecodeSound(first), kMicrophoneHertz), 0.25);
