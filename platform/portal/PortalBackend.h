@@ -32,8 +32,8 @@ class CPortalScreen : public CScreen {
 public:
     virtual CCursorSource& Cursor() = 0;
     /// The whole screen as it is now, for a window that shows it still, since the X server shows only
-    /// black: from the running cast, or from one opened for it. Empty when the desktop gives none. While a
-    /// recording runs any thread may ask; else only the one that records.
+    /// black: from a cast opened for it, beside a running one, whose latest picture stands in where the
+    /// desktop grants no second. Empty when the desktop gives none. Only the thread that records asks.
     virtual FrameView Still(Bytes& storage) = 0;
     /// What the next casts show. A window is asked of the desktop's chooser at once, and kept until the
     /// monitor is asked for again; false, with the monitor kept, when none was given. The thread that

@@ -38,9 +38,16 @@ public:
         return m_lastBounds;
     }
 
-    // A cast opened only for this is asked to send as seldom as any, and ends at once.
+    // A cast opened only for this is asked to send as seldom as any, and ends at once. The running cast's
+    // latest picture may be older than the moment asked about: the compositor sends one only after the
+    // screen changes, and may leave the last change of a burst unsent, as of a window fading out, until
+    // the next. A cast of the still's own starts with the whole screen as it is now; the running one's
+    // picture stands in only where the desktop grants none beside it.
     FrameView Still(Bytes& storage) override {
-        if (m_stream) return m_frame.CopyPicture(storage);
+        if (m_stream) {
+            const FrameView still = StillOfItsOwnCast(storage);
+            return still.width != 0 ? still : m_frame.CopyPicture(storage);
+        }
         if (!OpenCast(kMeasuringFps)) return {};
         const FrameView still = m_frame.CopyPicture(storage);
         EndCast();
@@ -110,7 +117,7 @@ private:
         CastGrant& grant = m_portal->Grant();
         m_cursor.SetDrawnByCompositor(!grant.cursorAsMetadata);
         m_stream = CPipeWireStream::Connect(std::move(grant.remote), grant.node, fps, m_frame);
-        if (!m_stream || !AwaitFirstPicture()) {
+        if (!m_stream || !AwaitFirstPicture(m_frame, *m_portal)) {
             EndCast();
             m_loss = m_loss == ScreenLoss::NoLoss ? ScreenLoss::Ended : m_loss;
             return false;
@@ -129,11 +136,23 @@ private:
                 .saveToken = [this](const std::string& token) { m_windowToken = token; }};
     }
 
-    bool AwaitFirstPicture() {
+    /// Beside the running cast, which it leaves alone.
+    FrameView StillOfItsOwnCast(Bytes& storage) {
+        ScreenLoss unused = ScreenLoss::NoLoss;
+        const std::unique_ptr<CScreenCastPortal> portal = CScreenCastPortal::Open(OptionsOfSource(), unused);
+        if (!portal) return {};
+        // Outlives the stream, which writes into it.
+        CStreamFrame frame;
+        const std::unique_ptr<CPipeWireStream> stream = CPipeWireStream::Connect(
+            std::move(portal->Grant().remote), portal->Grant().node, kMeasuringFps, frame);
+        if (!stream || !AwaitFirstPicture(frame, *portal)) return {};
+        return frame.CopyPicture(storage);
+    }
+
+    static bool AwaitFirstPicture(const CStreamFrame& frame, CScreenCastPortal& portal) {
         const auto until = std::chrono::steady_clock::now() + kFirstPictureWait;
-        while (!m_frame.HasPicture()) {
-            if (m_frame.Ended() || m_portal->Closed() || std::chrono::steady_clock::now() > until)
-                return false;
+        while (!frame.HasPicture()) {
+            if (frame.Ended() || portal.Closed() || std::chrono::steady_clock::now() > until) return false;
             std::this_thread::sleep_for(kPoll);
         }
         return true;

@@ -100,16 +100,19 @@ TEST_P(WaylandOrvex, TheRegionIsDraggedOverTheScreensPictureAndRecordedAsThatPar
 }
 
 TEST_P(WaylandOrvex, ThePensFrozenPictureIsTheScreensDuringARecording) {
+    // As the desktop's keyboard settings bind them here: the X server hands keys to Orvex only while one
+    // of its windows has the keyboard, which none need have once the pen's canvas has gone.
+    m_orvex.PressKeysBySecondStart();
     ASSERT_TRUE(m_orvex.Launch());
     ASSERT_TRUE(m_orvex.Start());
-    PressKey("F11");
+    ASSERT_TRUE(m_orvex.Press("F11"));
     ASSERT_TRUE(WaitForWindow(kPenTitle));
     std::this_thread::sleep_for(1s);
     // What the pen shows stays as the screen was when it came.
     m_canvas.Fill(kBackground);
     EXPECT_TRUE(WaitUntil([] { return ShowsTheMarks(Screenshot()); })) << "The pen shows no picture";
     KeepScreenshot("wayland-pen");
-    PressKey("F11");
+    ASSERT_TRUE(m_orvex.Press("F11"));
     ASSERT_TRUE(m_orvex.Stop());
 }
 
