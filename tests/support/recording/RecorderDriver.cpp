@@ -1,9 +1,19 @@
 #include "tests/support/recording/RecorderDriver.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
+
+namespace {
+
+bool OnWayland() {
+    const char* display = std::getenv("WAYLAND_DISPLAY");
+    return display && *display;
+}
+
+}  // namespace
 
 CRecorderDriver::CRecorderDriver(int formatIndex) {
     // The program finds its folder through links, so it alone has to be a real copy.
@@ -17,6 +27,9 @@ CRecorderDriver::CRecorderDriver(int formatIndex) {
     // Told, so that on Wayland no box about binding the hot keys comes at the first start.
     Profile().WriteProfileInt("screen", "keys", 1);
     Profile().WriteProfileString("Ravlin", "path", (OutputFolder() / "").native());
+    // On Wayland the X server hands a key to Orvex only while one of its windows has the keyboard, so the
+    // keys come as a desktop without global shortcuts sends them: through a second start that names them.
+    if (OnWayland()) PressKeysBySecondStart();
 }
 
 bool CRecorderDriver::Launch(Command prefix) {
