@@ -66,14 +66,14 @@ double PipeWireArrival(int n, double latencyMs) {
     return latencyMs + (n / 8) * 320.9 + (n % 8 < 7 ? (n % 8 + 1) * 42.7 : 320.9);
 }
 
-/// Of the samples of a recording paused from `fromMs` to `toMs` while the server hands its pieces over
-/// in PipeWire's pattern, and the program is held up for `stallMs` around the pause and the resume, as on a
-/// busy machine: how much of the sound heard in the pause is kept, and how much heard in the second before
-/// it is lost, in milliseconds.
+/// How much of the sound heard in a pause is kept, and how much heard in the second before it is lost.
 struct PauseCut {
     double keptOfPauseMs = 0;
     double lostBeforeMs = 0;
 };
+
+/// A recording paused from `fromMs` to `toMs` while the server hands its pieces over in PipeWire's
+/// pattern, and the program is held up for `stallMs` around the pause and the resume, as on a busy machine.
 PauseCut CutAtPause(double fromMs, double toMs, double stallMs) {
     constexpr double kLatencyMs = 3;
     const auto arrival = [&](int n) {
@@ -103,10 +103,10 @@ PauseCut CutAtPause(double fromMs, double toMs, double stallMs) {
         }
     };
     constexpr int kSeconds = 8;
-    constexpr int pieces = kSeconds * kRate / kPieceSamples;
+    constexpr int kPieces = kSeconds * kRate / kPieceSamples;
     bool paused = false, resumed = false;
     std::int64_t received = 0;
-    for (int n = 0; n < pieces; ++n) {
+    for (int n = 0; n < kPieces; ++n) {
         const double at = arrival(n);
         if (!paused && at >= fromMs) {
             clock.Pause(fromMs);
