@@ -112,8 +112,10 @@ int CRecordingSession::CodingDelaySamples() const {
 void CRecordingSession::Pause() {
     if (m_nState != RecordingState::Recording) return;
     m_nState = RecordingState::Paused;
-    m_waveIn.Pause();
-    m_clock.Pause(Now());
+    // One moment for both, so that sound and picture leave out the same time.
+    const std::uint32_t now = Now();
+    m_waveIn.Pause(now);
+    m_clock.Pause(now);
 }
 
 void CRecordingSession::Resume() {

@@ -15,8 +15,7 @@ std::int64_t CHearingClock::Samples(double ms) const {
     return std::llround(ms * m_sampleRate / 1000);
 }
 
-void CHearingClock::Add(std::span<const std::int16_t> piece, double arrivedAtMs, bool keep,
-                        const Sink& sink) {
+void CHearingClock::Add(std::span<const std::int16_t> piece, double arrivedAtMs, const Sink& sink) {
     if (piece.empty()) return;
     const std::int64_t first = std::exchange(m_received, m_received + std::ssize(piece));
     // When the stream's first sample was heard, if this piece came in the moment its last was.
@@ -29,7 +28,7 @@ void CHearingClock::Add(std::span<const std::int16_t> piece, double arrivedAtMs,
             m_heldSinceMs = arrivedAtMs;
             m_heldOriginMs = originMs;
         }
-        m_held.push_back({{piece.begin(), piece.end()}, first, keep});
+        m_held.push_back({{piece.begin(), piece.end()}, first});
         m_heldOriginMs = std::min(m_heldOriginMs, originMs);
         if (late && arrivedAtMs - m_heldSinceMs < kConfirmMs) return;
         // On time again: it was a burst of kept sound. Still late: the device was silent meanwhile.
@@ -45,7 +44,7 @@ void CHearingClock::Add(std::span<const std::int16_t> piece, double arrivedAtMs,
     } else {
         m_originMs += std::clamp(steadyMs - m_originMs, 0.0, kLeak * Ms(std::ssize(piece)));
     }
-    if (keep) Place(piece, first, sink);
+    Place(piece, first, sink);
 }
 
 double CHearingClock::SteadyOriginMs(double arrivedAtMs, double originMs) {
@@ -56,9 +55,7 @@ double CHearingClock::SteadyOriginMs(double arrivedAtMs, double originMs) {
 }
 
 void CHearingClock::Release(const Sink& sink) {
-    for (const Piece& piece : m_held) {
-        if (piece.keep) Place(piece.samples, piece.first, sink);
-    }
+    for (const Piece& piece : m_held) Place(piece.samples, piece.first, sink);
     m_held.clear();
 }
 
@@ -69,17 +66,51 @@ void CHearingClock::Flush(const Sink& sink) {
     Release(sink);
 }
 
-// Whether a piece is kept is known only by when it came in, so the last piece kept before the pause and
-// the first after it each miss or hold a few hundredths that were heard on the other side. The first
-// sound after the pause therefore goes exactly where it was heard, less the pause, like the first of all.
+// Sound comes in a few hundredths after it was heard, and later still on a busy machine or from a server
+// that hands it over in a pattern, so when it came in says little of which side of a pause it was heard
+// on. Each piece is cut where the pause began and ended by when it was heard.
+void CHearingClock::Pause(double atMs) {
+    m_pauses.push_back({.fromMs = atMs});
+}
+
 void CHearingClock::LeaveOut(double ms) {
-    m_nextMs += ms;
-    m_waiting = true;
+    if (m_pauses.empty() || m_pauses.back().lengthMs) return;
+    m_pauses.back().lengthMs = ms;
+}
+
+std::size_t CHearingClock::SamplesBefore(double untilMs, double heardMs, std::size_t count) const {
+    if (untilMs <= heardMs) return 0;
+    return static_cast<std::size_t>(std::min(Samples(untilMs - heardMs), static_cast<std::int64_t>(count)));
 }
 
 void CHearingClock::Place(std::span<const std::int16_t> samples, std::int64_t first, const Sink& sink) {
+    const auto heardMs = [&] { return m_originMs + Ms(first); };
+    const auto drop = [&](std::size_t count) {
+        samples = samples.subspan(count);
+        first += static_cast<std::int64_t>(count);
+    };
+    while (!m_pauses.empty() && !samples.empty()) {
+        PauseSpan& pause = m_pauses.front();
+        const std::size_t before = SamplesBefore(pause.fromMs, heardMs(), samples.size());
+        PlaceRun(samples.first(before), heardMs(), sink);
+        drop(before);
+        if (samples.empty() || !pause.lengthMs) return;
+        // The first sound after the pause goes exactly where it was heard, less the pause, like the first
+        // of all.
+        if (!std::exchange(pause.leftOut, true)) {
+            m_nextMs += *pause.lengthMs;
+            m_waiting = true;
+        }
+        drop(SamplesBefore(pause.fromMs + *pause.lengthMs, heardMs(), samples.size()));
+        if (samples.empty()) return;
+        m_pauses.pop_front();
+    }
+    PlaceRun(samples, heardMs(), sink);
+}
+
+void CHearingClock::PlaceRun(std::span<const std::int16_t> samples, double heardMs, const Sink& sink) {
     const std::int64_t count = std::ssize(samples);
-    const double heardMs = m_originMs + Ms(first);
+    if (count == 0) return;
     const double offMs = heardMs - m_nextMs;
 
     std::int64_t skip = 0;

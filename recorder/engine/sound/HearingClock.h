@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -46,10 +47,13 @@ public:
     /// that the caller keeps to.
     void Start(int sampleRate, double firstAtMs);
 
-    /// A piece that came in at `arrivedAtMs`. Unless `keep` is set it counts for the timing but is
-    /// placed nowhere: the recording is paused.
-    void Add(std::span<const std::int16_t> piece, double arrivedAtMs, bool keep, const Sink& sink);
-    /// A pause that took so long: the picture's clock leaves out the same time.
+    /// A piece that came in at `arrivedAtMs`.
+    void Add(std::span<const std::int16_t> piece, double arrivedAtMs, const Sink& sink);
+    /// The recording is paused at `atMs`: sound heard from then on is left out, though what was heard
+    /// before still comes in for a while and is kept.
+    void Pause(double atMs);
+    /// The pause took so long, as the picture's clock measured it: it leaves out the same time, and
+    /// sound heard from its end on is kept again.
     void LeaveOut(double ms);
     /// Places what is held, as it stands: the recording ends.
     void Flush(const Sink& sink);
@@ -60,14 +64,25 @@ private:
     struct Piece {
         std::vector<std::int16_t> samples;
         std::int64_t first = 0;
-        bool keep = true;
+    };
+    /// A pause, by when its sound was heard.
+    struct PauseSpan {
+        double fromMs = 0;
+        /// Unknown while it lasts.
+        std::optional<double> lengthMs;
+        /// The time line has left out its length.
+        bool leftOut = false;
     };
 
     double Ms(std::int64_t samples) const { return static_cast<double>(samples) * 1000 / m_sampleRate; }
     std::int64_t Samples(double ms) const;
     void Release(const Sink& sink);
-    /// Kept samples, the first of which is the stream's sample `first`.
+    /// Samples, the first of which is the stream's sample `first`, less what was heard in a pause.
     void Place(std::span<const std::int16_t> samples, std::int64_t first, const Sink& sink);
+    /// Samples to keep, the first of which was heard at `heardMs`.
+    void PlaceRun(std::span<const std::int16_t> samples, double heardMs, const Sink& sink);
+    /// How many of the samples from `heardMs` on were heard before `untilMs`, at most `count`.
+    std::size_t SamplesBefore(double untilMs, double heardMs, std::size_t count) const;
 
     int m_sampleRate = 1;
     double m_firstAtMs = 0;
@@ -89,6 +104,9 @@ private:
     std::deque<Claim> m_claims;
     /// Where the origin would rise to by the piece that says `originMs`.
     double SteadyOriginMs(double arrivedAtMs, double originMs);
+
+    /// Pauses whose sound may still come in, in order.
+    std::deque<PauseSpan> m_pauses;
 
     std::deque<Piece> m_held;
     double m_heldSinceMs = 0;

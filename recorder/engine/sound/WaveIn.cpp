@@ -26,9 +26,10 @@ bool CWaveIn::Open(std::function<void()> announce, int samplesPerBuffer, int sam
     return m_stream != nullptr;
 }
 
-void CWaveIn::Pause() {
+void CWaveIn::Pause(std::uint32_t now) {
     const std::lock_guard lock(m_mutex);
-    m_paused = true;
+    if (std::exchange(m_paused, true)) return;
+    m_hearing.Pause(static_cast<std::int32_t>(now - m_firstAt));
 }
 
 void CWaveIn::Resume(std::uint32_t pausedMs) {
@@ -65,7 +66,7 @@ void CWaveIn::Receive(std::span<const std::int16_t> samples) {
     std::unique_lock lock(m_mutex);
     const double arrivedAt = static_cast<std::int32_t>(m_clock.GetTickCount() - m_firstAt);
     const std::size_t before = m_full.size();
-    m_hearing.Add(samples, arrivedAt, !m_paused, m_append);
+    m_hearing.Add(samples, arrivedAt, m_append);
     const std::size_t full = m_full.size() - before;
     lock.unlock();
     m_arrived.notify_all();

@@ -46,9 +46,9 @@ public:
     /// The sound device went away in the recording and has not come back.
     bool Lost() const { return m_stream && m_stream->Lost(); }
 
-    /// Sound is dropped from this sample on, not by whole buffers, so that pauses add up to no drift
-    /// and nothing said during one is kept.
-    void Pause();
+    /// Sound heard from `now` on is dropped, not by whole buffers, so that pauses add up to no drift
+    /// and nothing said during one is kept, however late it comes in.
+    void Pause(std::uint32_t now);
     /// After a pause of that length, as the recording clock measured it: the sound's time line leaves out
     /// the same time as the picture's.
     void Resume(std::uint32_t pausedMs);
