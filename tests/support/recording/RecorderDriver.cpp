@@ -1,6 +1,7 @@
 #include "tests/support/recording/RecorderDriver.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -11,6 +12,22 @@ namespace {
 bool OnWayland() {
     const char* display = std::getenv("WAYLAND_DISPLAY");
     return display && *display;
+}
+
+/// The compositor does not always give a box the keyboard when a program asks it to, so the box is clicked
+/// on, in its margin, as a user would; and the key is pressed again until the box has gone.
+bool AnswerBoxOnWayland(const std::string& title, const std::string& key) {
+    constexpr int kAttempts = 10;
+    constexpr int kMargin = 4;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        const std::optional<WindowId> box = WaitForWindow(title);
+        if (!box) return false;
+        const Area area = WindowArea(*box);
+        Click(area.x + kMargin, area.y + kMargin);
+        PressKey(key);
+        if (WaitUntil([&] { return !FindWindow(title); }, std::chrono::seconds(2))) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -78,6 +95,7 @@ std::vector<fs::path> CRecorderDriver::Recordings() const {
 }
 
 bool AnswerBox(const std::string& title, const std::string& key) {
+    if (OnWayland()) return AnswerBoxOnWayland(title, key);
     const std::optional<WindowId> box = WaitForWindow(title);
     if (!box) return false;
     Activate(*box);
