@@ -61,8 +61,9 @@ bool Answer(const std::string& title, const std::string& key = "Return") {
     return false;
 }
 
-bool Stop(CRecorderDriver& orvex) {
-    return orvex.Press("F10") && Answer(kOfferTitle, "Escape");
+bool Stop() {
+    PressKey("F10");
+    return Answer(kOfferTitle, "Escape");
 }
 
 /// A start that gets no screen says why in one box, leaves no file and gives the dialog back.
@@ -83,7 +84,7 @@ TEST(WaylandScreen, IsTheCompositorsAndIsChosenOnce) {
         ASSERT_TRUE(orvex.Start());
         // An MP4 has no length before its index is written at the end.
         std::this_thread::sleep_for(kLesson);
-        ASSERT_TRUE(Stop(orvex));
+        ASSERT_TRUE(Stop());
         const Picture picture = DecodePicture(orvex.Recordings().at(0));
         EXPECT_EQ(picture.width, canvas.Screen().width);
         EXPECT_GT(picture.Count(kGreen, 24), picture.width * picture.height / 2)
@@ -99,7 +100,7 @@ TEST(WaylandScreen, ASecondStartWithTheTokenSkipsTheChooser) {
     for (int lesson = 0; lesson < 2; ++lesson) {
         ASSERT_TRUE(orvex.Start());
         ASSERT_TRUE(WaitForLength(orvex, 1));
-        ASSERT_TRUE(Stop(orvex));
+        ASSERT_TRUE(Stop());
     }
     EXPECT_EQ(ChooserShown(), 1);
     EXPECT_EQ(orvex.Recordings().size(), 2U);

@@ -44,9 +44,6 @@ CRecorderDriver::CRecorderDriver(int formatIndex) {
     // Told, so that on Wayland no box about binding the hot keys comes at the first start.
     Profile().WriteProfileInt("screen", "keys", 1);
     Profile().WriteProfileString("Ravlin", "path", (OutputFolder() / "").native());
-    // On Wayland the X server hands a key to Orvex only while one of its windows has the keyboard, so the
-    // keys come as a desktop without global shortcuts sends them: through a second start that names them.
-    if (OnWayland()) PressKeysBySecondStart();
 }
 
 bool CRecorderDriver::Launch(Command prefix) {
