@@ -45,31 +45,15 @@ bool WaitForLength(const CRecorderDriver& orvex, double seconds) {
     });
 }
 
-/// The compositor does not always give a box the keyboard when a program asks it to, so the box is clicked
-/// on, in its margin, as a user would; and the key is pressed again until the box has gone.
-bool Answer(const std::string& title, const std::string& key = "Return") {
-    constexpr int kAttempts = 10;
-    constexpr int kMargin = 4;
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        const std::optional<WindowId> box = WaitForWindow(title);
-        if (!box) return false;
-        const Area area = WindowArea(*box);
-        Click(area.x + kMargin, area.y + kMargin);
-        PressKey(key);
-        if (WaitUntil([&] { return !FindWindow(title); }, 2s)) return true;
-    }
-    return false;
-}
-
 bool Stop() {
     PressKey("F10");
-    return Answer(kOfferTitle, "Escape");
+    return AnswerBox(kOfferTitle, "Escape");
 }
 
 /// A start that gets no screen says why in one box, leaves no file and gives the dialog back.
 void ExpectStartRefused(CRecorderDriver& orvex) {
     PressKey("F8");
-    EXPECT_TRUE(Answer(kMessageTitle));
+    EXPECT_TRUE(AnswerBox(kMessageTitle));
     EXPECT_THAT(orvex.Recordings(), testing::IsEmpty());
     EXPECT_TRUE(WaitForWindow(kRecorderTitle));
 }
