@@ -21,21 +21,21 @@ std::int32_t Lead(std::uint32_t videoMs, std::uint32_t soundMs) {
 
 }  // namespace
 
-void CRecordingClock::Start(std::uint32_t now, int fps, int pcmByteRate, bool pacedBySound,
+void CRecordingClock::Start(std::uint32_t now, int fps, int sampleRate, bool pacedBySound,
                             std::uint32_t soundDelayMs) {
     const std::lock_guard lock(m_cs);
     m_codecDelayMs = static_cast<std::int32_t>(soundDelayMs);
     m_nFps = fps;
-    m_pcmByteRate = pcmByteRate;
+    m_sampleRate = sampleRate;
     m_pacedBySound = pacedBySound;
     m_dwClockBase = now;
     m_nFramesWritten = 0;
     m_nNextPacedFrame = 0;
-    m_dwPcmBytes = 0;
+    m_soundSamples = 0;
     m_dwAudioMs = 0;
     // Until the first sound comes in, its clock stands where the sound will begin: frames are due by the
     // same times as once it has come, and those shown meanwhile keep their numbers when it comes.
-    m_lastHeardUntil = now + SoundOffsetMs();
+    m_soundStart = m_lastHeardUntil = now + SoundOffsetMs();
 }
 
 void CRecordingClock::Pause(std::uint32_t now) {
@@ -151,11 +151,14 @@ std::uint32_t CRecordingClock::SoundStartsAt() const {
     return m_dwClockBase + SoundOffsetMs();
 }
 
-CRecordingClock::SoundSpan CRecordingClock::CountSound(std::size_t pcmBytes, std::uint32_t heardUntil) {
+CRecordingClock::SoundSpan CRecordingClock::CountSound(std::size_t samples, std::int64_t heardUntilSamples) {
     const std::lock_guard lock(m_cs);
     const std::uint32_t startMs = m_dwAudioMs;
-    m_dwPcmBytes += static_cast<std::int64_t>(pcmBytes);
-    m_dwAudioMs = static_cast<std::uint32_t>(Rescale(m_dwPcmBytes, 1000, m_pcmByteRate, Rounding::Nearest));
+    m_soundSamples += static_cast<std::int64_t>(samples);
+    m_dwAudioMs = static_cast<std::uint32_t>(Rescale(m_soundSamples, 1000, m_sampleRate, Rounding::Nearest));
+    const std::uint32_t heardUntil =
+        m_soundStart +
+        static_cast<std::uint32_t>(Rescale(heardUntilSamples, 1000, m_sampleRate, Rounding::Nearest));
     // Where the picture's clock puts the moment at which this buffer's end was heard.
     const std::uint32_t soundAt = m_dwClockBase + SoundOffsetMs() + m_dwAudioMs;
     if (std::abs(Lead(heardUntil, soundAt)) > kLargestLeadMs) m_dwClockBase += heardUntil - soundAt;

@@ -18,8 +18,7 @@ public:
     };
 
     /// A player hears the sound `soundDelayMs` after the time of its first sample: what its coding adds.
-    void Start(std::uint32_t now, int fps, int pcmByteRate, bool pacedBySound,
-               std::uint32_t soundDelayMs = 0);
+    void Start(std::uint32_t now, int fps, int sampleRate, bool pacedBySound, std::uint32_t soundDelayMs = 0);
     /// When the first sample of the sound must have been heard, so that a player brings it with the
     /// picture grabbed at the same moment.
     std::uint32_t SoundStartsAt() const;
@@ -45,9 +44,9 @@ public:
         /// Where sound sets the pace: the frame whose picture is grabbed while its middle is heard.
         int frame = 0;
     };
-    /// Counts a buffer of sound whose end was heard at `heardUntil`. The picture follows the sound: its
-    /// clock is moved, either way, to where that buffer says.
-    SoundSpan CountSound(std::size_t pcmBytes, std::uint32_t heardUntil);
+    /// Counts a buffer of so many samples, whose end was heard `heardUntil` samples after the sound's
+    /// start. The picture follows the sound: its clock is moved, either way, to where that buffer says.
+    SoundSpan CountSound(std::size_t samples, std::int64_t heardUntil);
 
 private:
     // These want the lock held.
@@ -62,10 +61,12 @@ private:
 
     mutable std::mutex m_cs;  // Guards every member.
     int m_nFps = 1;
-    int m_pcmByteRate = 1;
+    int m_sampleRate = 1;
     bool m_pacedBySound = false;
     /// What the sound's coding delays it by.
     std::int32_t m_codecDelayMs = 0;
+    /// When the first sample of sound was heard, which does not move.
+    std::uint32_t m_soundStart = 0;
     /// When the end of the last buffer of sound was heard.
     std::uint32_t m_lastHeardUntil = 0;
     /// When frame 0 was due.
@@ -75,6 +76,6 @@ private:
     /// Where sound sets the pace, the frame whose picture comes next. The frames that the sound shows
     /// count in m_nFramesWritten, but still want their pictures.
     int m_nNextPacedFrame = 0;
-    std::int64_t m_dwPcmBytes = 0;
+    std::int64_t m_soundSamples = 0;
     std::uint32_t m_dwAudioMs = 0;
 };

@@ -63,7 +63,7 @@ StartResult CRecordingSession::Start(const RecordingPlan& plan, std::unique_ptr<
     // sound's own clock, which leaves the delay out. The delay still sets where the sound begins against
     // the frames shown before it comes in, as in every other format.
     // Without sound the frames keep the system's time.
-    m_clock.Start(Now(), plan.fps, plan.soundFormat.PcmByteRate(), plan.pacedBySound && plan.recordSound,
+    m_clock.Start(Now(), plan.fps, plan.soundFormat.sampleRate, plan.pacedBySound && plan.recordSound,
                   static_cast<std::uint32_t>(
                       Rescale(CodingDelaySamples(), 1000, plan.soundFormat.sampleRate, Rounding::Nearest)));
 
@@ -226,7 +226,7 @@ void CRecordingSession::WriteSound(const CWaveIn::Buffer& buffer) {
     const bool unheard = buffer.silent && m_plan.pacedBySound;
     m_audioOut.clear();
     if (!unheard && m_plan.soundCoding != SoundCoding::None) m_audioEnc.Encode(pcm, m_audioOut);
-    const CRecordingClock::SoundSpan span = m_clock.CountSound(pcm.size_bytes(), buffer.heardUntil);
+    const CRecordingClock::SoundSpan span = m_clock.CountSound(pcm.size(), buffer.heardUntil);
     Account(m_output->WriteSound({.pcm = pcm,
                                   .coded = m_audioOut,
                                   .startMs = span.startMs,
