@@ -21,10 +21,8 @@ std::int32_t Lead(std::uint32_t videoMs, std::uint32_t soundMs) {
 
 }  // namespace
 
-void CRecordingClock::Start(std::uint32_t now, int fps, int sampleRate, bool pacedBySound,
-                            std::uint32_t soundDelayMs) {
+void CRecordingClock::Start(std::uint32_t now, int fps, int sampleRate, bool pacedBySound) {
     const std::lock_guard lock(m_cs);
-    m_codecDelayMs = static_cast<std::int32_t>(soundDelayMs);
     m_nFps = fps;
     m_sampleRate = sampleRate;
     m_pacedBySound = pacedBySound;
@@ -33,9 +31,18 @@ void CRecordingClock::Start(std::uint32_t now, int fps, int sampleRate, bool pac
     m_nNextPacedFrame = 0;
     m_soundSamples = 0;
     m_dwAudioMs = 0;
-    // Until the first sound comes in, its clock stands where the sound will begin: frames are due by the
-    // same times as once it has come, and those shown meanwhile keep their numbers when it comes.
-    m_soundStart = m_lastHeardUntil = now + SoundOffsetMs();
+    // A frame holds what changed in the frame's time before it was grabbed, half a frame earlier on the
+    // whole. Its sound is taken from as much earlier, so that either may lead by half a frame at most.
+    m_soundOffsetMs = -HalfFrameMs();
+    m_soundStart = m_lastHeardUntil = now + m_soundOffsetMs;
+}
+
+// Until the first sound comes in, its clock stands where the sound will begin: frames are due by the same
+// times as once it has come, and those shown meanwhile keep their numbers when it comes.
+void CRecordingClock::SoundBegins(std::uint32_t at) {
+    const std::lock_guard lock(m_cs);
+    m_soundOffsetMs = Lead(at, m_dwClockBase);
+    m_soundStart = m_lastHeardUntil = at;
 }
 
 void CRecordingClock::Pause(std::uint32_t now) {
@@ -114,12 +121,6 @@ std::int64_t CRecordingClock::PacedMs(std::uint32_t now) const {
     return std::int64_t{m_dwAudioMs} + Lead(now, m_lastHeardUntil);
 }
 
-// A frame holds what changed in the frame's time before it was grabbed, half a frame earlier on the
-// whole. Its sound is taken from as much earlier, so that either may lead by half a frame at most.
-std::int32_t CRecordingClock::SoundOffsetMs() const {
-    return m_codecDelayMs - HalfFrameMs();
-}
-
 std::int32_t CRecordingClock::HalfFrameMs() const {
     return static_cast<std::int32_t>(Rescale(1, 1000, 2 * m_nFps, Rounding::Down));
 }
@@ -148,7 +149,7 @@ std::uint32_t CRecordingClock::SoundMs() const {
 
 std::uint32_t CRecordingClock::SoundStartsAt() const {
     const std::lock_guard lock(m_cs);
-    return m_dwClockBase + SoundOffsetMs();
+    return m_dwClockBase - HalfFrameMs();
 }
 
 CRecordingClock::SoundSpan CRecordingClock::CountSound(std::size_t samples, std::int64_t heardUntilSamples) {
@@ -160,7 +161,7 @@ CRecordingClock::SoundSpan CRecordingClock::CountSound(std::size_t samples, std:
         m_soundStart +
         static_cast<std::uint32_t>(Rescale(heardUntilSamples, 1000, m_sampleRate, Rounding::Nearest));
     // Where the picture's clock puts the moment at which this buffer's end was heard.
-    const std::uint32_t soundAt = m_dwClockBase + SoundOffsetMs() + m_dwAudioMs;
+    const std::uint32_t soundAt = m_dwClockBase + m_soundOffsetMs + m_dwAudioMs;
     if (std::abs(Lead(heardUntil, soundAt)) > kLargestLeadMs) m_dwClockBase += heardUntil - soundAt;
     m_lastHeardUntil = heardUntil;
     const std::int64_t middleMs = Rescale(std::int64_t{startMs} + m_dwAudioMs, 1, 2, Rounding::Down);

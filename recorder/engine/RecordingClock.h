@@ -17,11 +17,13 @@ public:
         int pacedFrame = -1;
     };
 
-    /// A player hears the sound `soundDelayMs` after the time of its first sample: what its coding adds.
-    void Start(std::uint32_t now, int fps, int sampleRate, bool pacedBySound, std::uint32_t soundDelayMs = 0);
-    /// When the first sample of the sound must have been heard, so that a player brings it with the
-    /// picture grabbed at the same moment.
+    void Start(std::uint32_t now, int fps, int sampleRate, bool pacedBySound);
+    /// When the first sample of the sound must have been heard, so that a player that brings each sample
+    /// at its place brings it with the picture grabbed at the same moment.
     std::uint32_t SoundStartsAt() const;
+    /// The sound's first sample is the one heard at `at`, which a player brings at the start: later than
+    /// SoundStartsAt() by as much as the player brings it late.
+    void SoundBegins(std::uint32_t at);
     void Pause(std::uint32_t now);
     /// Returns how long the pause took, which the sound leaves out too.
     std::uint32_t Resume(std::uint32_t now);
@@ -55,16 +57,14 @@ private:
     /// The paced time from which a frame is due.
     std::int64_t PacedDueMs(std::int64_t frame) const;
     int PacedFrame(std::uint32_t now) const;
-    /// How long after the start a player brings the first sample of sound, less half a frame.
-    std::int32_t SoundOffsetMs() const;
     std::int32_t HalfFrameMs() const;
 
     mutable std::mutex m_cs;  // Guards every member.
     int m_nFps = 1;
     int m_sampleRate = 1;
     bool m_pacedBySound = false;
-    /// What the sound's coding delays it by.
-    std::int32_t m_codecDelayMs = 0;
+    /// Where the first sample of sound was heard against the picture's clock.
+    std::int32_t m_soundOffsetMs = 0;
     /// When the first sample of sound was heard, which does not move.
     std::uint32_t m_soundStart = 0;
     /// When the end of the last buffer of sound was heard.

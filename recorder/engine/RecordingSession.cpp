@@ -59,18 +59,15 @@ StartResult CRecordingSession::Start(const RecordingPlan& plan, std::unique_ptr<
     m_nCapturedFrames = 0;
     m_ended = m_failed = m_screenLost = false;
     m_nState = RecordingState::Recording;
-    // A SWF's first block tells its player to skip the coder's lead-in too, but its frames follow the
-    // sound's own clock, which leaves the delay out. The delay still sets where the sound begins against
-    // the frames shown before it comes in, as in every other format.
     // Without sound the frames keep the system's time.
-    m_clock.Start(Now(), plan.fps, plan.soundFormat.sampleRate, plan.pacedBySound && plan.recordSound,
-                  static_cast<std::uint32_t>(
-                      Rescale(CodingDelaySamples(), 1000, plan.soundFormat.sampleRate, Rounding::Nearest)));
+    m_clock.Start(Now(), plan.fps, plan.soundFormat.sampleRate, plan.pacedBySound && plan.recordSound);
 
     // A lesson without sound is better than none, so a missing device is no failure.
     if (plan.recordSound) {
+        const std::uint32_t soundBegins = m_clock.SoundStartsAt() + LeadInMs();
+        m_clock.SoundBegins(soundBegins);
         m_waveIn.Open(m_requests.callOnWaveInData, plan.samplesPerBuffer, plan.soundFormat.sampleRate,
-                      m_clock.SoundStartsAt(), plan.buffersPerSecond);
+                      soundBegins, plan.buffersPerSecond);
     }
     const std::chrono::milliseconds period(
         std::max<std::int64_t>(Rescale(1, 1000, plan.fps, Rounding::Down), kShortestPeriodMs));
@@ -107,6 +104,16 @@ StartResult CRecordingSession::OpenParts(COutput& output) {
 int CRecordingSession::CodingDelaySamples() const {
     const bool coded = m_plan.recordSound && m_plan.soundCoding != SoundCoding::None;
     return coded ? m_audioEnc.DelaySamples() : 0;
+}
+
+// The one place where the coder's delay meets the time line. A player brings each sample that much after
+// its place, so the sound heard in the first moment is left out and the rest moves up by as much. A SWF's
+// first block tells its player to skip the lead-in too, but its frames follow the sound's own clock, which
+// leaves the delay out; the delay still sets where the sound begins against the frames shown before it
+// comes in, as in every other format.
+std::uint32_t CRecordingSession::LeadInMs() const {
+    return static_cast<std::uint32_t>(
+        Rescale(CodingDelaySamples(), 1000, m_plan.soundFormat.sampleRate, Rounding::Nearest));
 }
 
 void CRecordingSession::Pause() {

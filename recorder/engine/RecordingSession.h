@@ -79,6 +79,8 @@ public:
 private:
     StartResult OpenParts(COutput& output);
     int CodingDelaySamples() const;
+    /// How much later than the picture's clock says the sound begins, for the coder's delay.
+    std::uint32_t LeadInMs() const;
     std::chrono::milliseconds OnTimer();
     void Tick();
     bool WriteFrame(const FrameTick& tick);
