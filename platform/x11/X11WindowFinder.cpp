@@ -23,7 +23,37 @@ public:
         return Bounds(inClient || outermost == None ? innermost : outermost);
     }
 
+    Rect ShownBounds(std::uintptr_t window) override {
+        if (m_display.IsBroken()) return {};
+        const Window outermost = Outermost(static_cast<Window>(window));
+        XWindowAttributes attributes{};
+        if (outermost == None || !XGetWindowAttributes(m_display.get(), outermost, &attributes) ||
+            attributes.map_state != IsViewable) {
+            return {};
+        }
+        // A child of the root lies where its border begins.
+        const int border = 2 * attributes.border_width;
+        return Rect{0, 0, attributes.width + border, attributes.height + border}.Moved(attributes.x,
+                                                                                       attributes.y);
+    }
+
 private:
+    /// The window itself, or the frame that the window manager has put it in: its ancestor below the root.
+    /// None when it has gone.
+    Window Outermost(Window window) const {
+        while (window != None) {
+            Window root = None, parent = None;
+            Window* children = nullptr;
+            unsigned int count = 0;
+            const int found = XQueryTree(m_display.get(), window, &root, &parent, &children, &count);
+            const Handle<Window, XFree> owned(children);
+            if (!found) return None;
+            if (parent == root) return window;
+            window = parent;
+        }
+        return None;
+    }
+
     Window ChildAt(Window parent, Point point) const {
         Window child = None;
         Point inside;

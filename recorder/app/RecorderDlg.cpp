@@ -166,25 +166,23 @@ bool CRecorderDlg::StartRecording() {
 }
 
 // The X server takes the dialog away, and the window manager its frame, some time after hide(). The first
-// frame of a recording is grabbed at once, and is not to show them. A compositor that sends the screen's
-// pictures (Wayland) draws the dialog fading out after that, which the screen waits out itself.
+// frame of a recording is grabbed at once, and is not to show them. Where the frame is, the server says: Qt
+// learns of it some time after the dialog has come, and a key pressed at once comes before. A compositor
+// that sends the screen's pictures (Wayland) draws the dialog fading out after that, which the screen waits
+// out itself.
 void CRecorderDlg::HideForRecording() {
     constexpr auto kLongestWait = std::chrono::milliseconds(300);
     constexpr auto kPoll = std::chrono::milliseconds(5);
     if (!isVisible()) return;
     const qreal scale = devicePixelRatioF();
     const QRect frame(frameGeometry().topLeft() * scale, frameGeometry().size() * scale);
-    const Rect ours{frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height()};
-    const Point centre{frame.center().x(), frame.center().y()};
-    m_host.devices.screen.ExpectLeaving(ours);
+    const Rect known{frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height()};
+    const std::uintptr_t window = winId();
+    m_host.devices.screen.ExpectLeaving(known.United(m_host.windows.ShownBounds(window)));
     hide();
     QElapsedTimer waited;
     waited.start();
-    const auto stillOurs = [&] {
-        const Rect under = m_host.windows.WindowAt(centre);
-        return ours.Intersected(under) == under;
-    };
-    while (waited.elapsed() < kLongestWait.count() && stillOurs()) {
+    while (waited.elapsed() < kLongestWait.count() && !m_host.windows.ShownBounds(window).IsEmpty()) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         std::this_thread::sleep_for(kPoll);
     }

@@ -5,6 +5,7 @@
 #include <latch>
 #include <thread>
 
+#include "platform/x11/Connection.h"
 #include "platform/x11/X11Backend.h"
 #include "tests/support/Desktop.h"
 #include "tests/support/recording/Canvas.h"
@@ -47,6 +48,32 @@ TEST(X11Screen, CopiesFromEveryKindOfServer) {
         EXPECT_FALSE(screen->Copy({300, 200, 400, 300}))
             << "A screen that has shrunk must not end the program";
     }
+}
+
+// Where a window of ours is on show, the window manager's frame and all, as the server has it.
+TEST(X11WindowFinder, ShowsOurWindowWithItsFrameUntilTheWindowManagerHasTakenBothAway) {
+    const Connection connection = OpenConnection();
+    Display* display = connection.get();
+    const Rect area{200, 150, 320, 230};
+    const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), area.left, area.top,
+                                              area.Width(), area.Height(), 0, 0, 0);
+    XMapWindow(display, window);
+    XSync(display, False);
+    const std::unique_ptr<CWindowFinder> windows = OpenX11WindowFinder();
+    // Its title bar lies above it.
+    Rect shown;
+    EXPECT_TRUE(WaitUntil([&] { return (shown = windows->ShownBounds(window)).Height() > area.Height(); }));
+    const Area placed = WindowArea(window);
+    const Rect inside = Rect{0, 0, placed.width, placed.height}.Moved(placed.x, placed.y);
+    EXPECT_EQ(shown.Intersected(inside), inside);
+    EXPECT_LT(shown.top, inside.top);
+
+    XUnmapWindow(display, window);
+    XSync(display, False);
+    EXPECT_TRUE(WaitUntil([&] { return windows->ShownBounds(window).IsEmpty(); }));
+    XDestroyWindow(display, window);
+    XSync(display, False);
+    EXPECT_TRUE(windows->ShownBounds(window).IsEmpty());
 }
 
 // A key that another client holds is not ours, until we take it from the recorder that held it.
@@ -108,6 +135,7 @@ TEST(X11Screen, NothingWaitsForAServerThatHasGone) {
             cursor->GetCursorPos();
             hotKeys->TakePressed();
             EXPECT_TRUE(windows->WindowAt({5, 5}).IsEmpty());
+            EXPECT_TRUE(windows->ShownBounds(1).IsEmpty());
             screen.reset();
             cursor.reset();
             hotKeys.reset();

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
+#include <signal.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <thread>
 
@@ -94,6 +96,38 @@ TEST(Orvex, AsksBeforeItStartsPausesAndHandsTheFileToThePlayer) {
     ASSERT_TRUE(orvex.Stop(true));
     EXPECT_TRUE(WaitUntil(
         [&] { return AsText(ReadFile(player.parent_path() / "../played")) == file.native() + '|'; }));
+}
+
+// On a busy machine Qt may not yet know where the dialog's frame is when F8 comes: here Orvex stands still
+// while the dialog is moved, as it may while the window manager frames it at its start. And the window
+// manager may take a moment to take the frame away. The first frame still shows only the screen.
+TEST(Orvex, LeavesItsDialogOutOfTheFirstFrameWhereverQtThinksTheDialogIs) {
+    constexpr auto kWindowManagerHeldUp = 150ms;
+    const char* windowManagerPid = std::getenv("DESKTOP_WINDOW_MANAGER_PID");
+    ASSERT_NE(windowManagerPid, nullptr);
+    const pid_t windowManager = std::stoi(windowManagerPid);
+    const CCanvas canvas;
+    CRecorderDriver orvex(kFlvScreenVideo);
+    MoveMouse(kAroundCursor.x + 20, kAroundCursor.y + 20);
+    ASSERT_TRUE(orvex.Launch());
+    const WindowId dialog = FindWindow(kRecorderTitle, orvex.Process().Id()).value_or(0);
+
+    orvex.Process().Kill(SIGSTOP);
+    Execute({"xdotool", "windowmove", std::to_string(dialog), "100", "100"});
+    EXPECT_TRUE(WaitUntil([&] { return WindowArea(dialog).x == 100; }));
+    kill(windowManager, SIGSTOP);
+    PressKey("F8");
+    orvex.Process().Kill(SIGCONT);
+    std::this_thread::sleep_for(kWindowManagerHeldUp);
+    kill(windowManager, SIGCONT);
+    ASSERT_TRUE(WaitForNoWindow(kRecorderTitle));
+    ASSERT_TRUE(WaitForLength(orvex, 0.5));
+    ASSERT_TRUE(orvex.Stop());
+
+    Picture first = DecodePicture(orvex.Recordings().at(0), 0);
+    ASSERT_EQ(first.width, canvas.Screen().width);
+    first.Fill(kAroundCursor, 0);
+    EXPECT_EQ(first.Count(0), first.width * first.height);
 }
 
 TEST(Orvex, ARecordingSurvivesTheNextOneALogoutAndAKill) {
