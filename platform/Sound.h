@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
@@ -12,13 +13,24 @@ public:
     virtual bool Lost() const { return false; }
 };
 
+/// Mono samples as they came in from the device.
+///
+/// `arrivedAt` is when, stamped once by the sound system as the piece arrives: a count of samples at the
+/// recording's rate, from the moment that Record() was called, on the steady clock. Samples, because
+/// everything that works out when sound was heard compares arrivals with counts of samples, which is then
+/// exact; the time is turned into that unit once, here.
+struct SoundPiece {
+    std::span<const std::int16_t> samples;
+    std::int64_t arrivedAt = 0;
+};
+
 enum class RecordingSource { StereoMix, Microphone };
 
 /// The sound input and its mixer. The choice of source is ours alone: no other program's sound changes.
 class CSoundSystem {
 public:
-    /// Gets mono samples, in pieces of any length, on a thread of the sound system.
-    using Receiver = std::function<void(std::span<const std::int16_t>)>;
+    /// Gets pieces of any length, on a thread of the sound system.
+    using Receiver = std::function<void(const SoundPiece&)>;
 
     virtual ~CSoundSystem() = default;
 

@@ -2,6 +2,7 @@
 
 #include "shared/Arithmetic.h"
 #include "shared/ByteReader.h"
+#include "shared/Rescale.h"
 
 namespace {
 
@@ -68,5 +69,6 @@ std::size_t CWmaEncoder::FrameBytes() const {
 }
 
 WmTime CWmaEncoder::DurationOf(std::size_t bytes) const {
-    return WmTime(std::chrono::seconds(bytes / kBytesPerSample)) / m_frame->sample_rate;
+    const auto samples = static_cast<std::int64_t>(bytes / kBytesPerSample);
+    return WmTime(Rescale(samples, WmTime::period::den, m_frame->sample_rate, Rounding::Down));
 }

@@ -4,26 +4,32 @@
 
 #include <algorithm>
 
+#include "shared/Rescale.h"
+
 namespace {
 
 // Soon enough that little of a lesson passes in silence once the server is back, seldom enough to cost
 // nothing while it is away.
 constexpr pa_usec_t kRetryMicroseconds = 250'000;
+constexpr std::int64_t kMicrosecondsPerSecond = 1'000'000;
 
 }  // namespace
 
 CPulseStream::CPulseStream(const std::vector<CPulseInput::Device>& devices, int sampleRate,
                            CSoundSystem::Receiver receiver)
     : m_receiver(std::move(receiver)),
+      m_sampleRate(sampleRate),
+      m_startedAt(pa_rtclock_now()),
       // An input that lags this far has stopped, and the others go on without it.
-      m_sum(devices.size(), sampleRate, static_cast<std::size_t>(sampleRate / 4)),
+      m_sum(devices.size(), static_cast<std::size_t>(sampleRate / 4)),
       m_loop(pa_threaded_mainloop_new()) {
     for (std::size_t i = 0; i < devices.size(); ++i) {
         m_inputs.push_back(std::make_unique<CPulseInput>(
             devices[i], sampleRate,
             CPulseInput::Events{.heard =
                                     [this, i](std::span<const std::int16_t> samples) {
-                                        m_receiver(m_sum.Add(i, samples, pa_rtclock_now()));
+                                        const std::int64_t at = ArrivedAt();
+                                        m_receiver({.samples = m_sum.Add(i, samples, at), .arrivedAt = at});
                                     },
                                 .started = [this, i] { m_sum.Restart(i); },
                                 .down = [this] { RetryLater(); }}));
@@ -36,6 +42,12 @@ CPulseStream::~CPulseStream() {
     if (m_retry) pa_threaded_mainloop_get_api(m_loop.get())->time_free(m_retry);
     for (const auto& input : m_inputs) input->Close();
     if (m_context) pa_context_disconnect(m_context.get());
+}
+
+// Stamped once, as the piece comes in, in whole samples that have passed: the unit of every stream.
+std::int64_t CPulseStream::ArrivedAt() const {
+    const auto since = static_cast<std::int64_t>(pa_rtclock_now() - m_startedAt);
+    return Rescale(since, m_sampleRate, kMicrosecondsPerSecond, Rounding::Down);
 }
 
 bool CPulseStream::Connect() {

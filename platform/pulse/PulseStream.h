@@ -23,6 +23,8 @@ public:
     bool Lost() const override;
 
 private:
+    /// Now, as a count of samples since the stream was made.
+    std::int64_t ArrivedAt() const;
     void OnContextState();
     void OnServerEvent(pa_subscription_event_type_t event);
     void OpenInputs();
@@ -31,6 +33,9 @@ private:
     void Retry();
 
     CSoundSystem::Receiver m_receiver;
+    int m_sampleRate;
+    /// On the steady clock that the recording's clock keeps too.
+    pa_usec_t m_startedAt;
     CSoundSum m_sum;
 
     Handle<pa_threaded_mainloop, pa_threaded_mainloop_free> m_loop;

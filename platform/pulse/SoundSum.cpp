@@ -1,18 +1,16 @@
 #include "platform/pulse/SoundSum.h"
 
 #include <algorithm>
-#include <cmath>
 
-CSoundSum::CSoundSum(std::size_t inputs, int sampleRate, std::size_t patience)
-    : m_inputs(inputs), m_sampleRate(sampleRate), m_patience(patience) {}
+CSoundSum::CSoundSum(std::size_t inputs, std::size_t patience) : m_inputs(inputs), m_patience(patience) {}
 
 std::span<const std::int16_t> CSoundSum::Add(std::size_t input, std::span<const std::int16_t> samples,
-                                             std::int64_t arrivedAtUs) {
+                                             std::int64_t arrivedAt) {
     Input& adding = m_inputs[input];
-    if (!adding.placed) samples = Place(adding, samples, arrivedAtUs);
+    if (!adding.placed) samples = Place(adding, samples, arrivedAt);
     adding.waiting.insert(adding.waiting.end(), samples.begin(), samples.end());
     m_tied = true;
-    m_tieUs = arrivedAtUs;
+    m_tieAt = arrivedAt;
     m_tiePlace = m_summed + std::ssize(adding.waiting);
 
     const auto size = [](const Input& each) { return each.waiting.size(); };
@@ -34,15 +32,10 @@ std::span<const std::int16_t> CSoundSum::Add(std::size_t input, std::span<const 
 }
 
 std::span<const std::int16_t> CSoundSum::Place(Input& input, std::span<const std::int16_t> samples,
-                                               std::int64_t arrivedAtUs) {
-    constexpr double kUsPerSecond = 1e6;
-    const auto heardUs =
-        arrivedAtUs - std::llround(static_cast<double>(samples.size()) * kUsPerSecond / m_sampleRate);
+                                               std::int64_t arrivedAt) {
+    const std::int64_t heardAt = arrivedAt - std::ssize(samples);
     input.placed = true;
-    const std::int64_t place =
-        m_tied
-            ? m_tiePlace + std::llround(static_cast<double>(heardUs - m_tieUs) * m_sampleRate / kUsPerSecond)
-            : m_summed;
+    const std::int64_t place = m_tied ? m_tiePlace + (heardAt - m_tieAt) : m_summed;
     // What this input has waiting, if anything, is the sound of the time just before.
     const std::int64_t next = m_summed + std::ssize(input.waiting);
     if (place >= next) {

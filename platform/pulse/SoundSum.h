@@ -14,12 +14,12 @@
 class CSoundSum {
 public:
     /// An input that falls more than `patience` samples behind counts as silent for that time.
-    CSoundSum(std::size_t inputs, int sampleRate, std::size_t patience);
+    CSoundSum(std::size_t inputs, std::size_t patience);
 
-    /// A piece that came in at `arrivedAtUs`, microseconds on a steady clock. Returns the part of the sum
-    /// that is complete now, valid until the next call.
+    /// A piece that came in at `arrivedAt`, a count of samples on a steady clock. Returns the part of the
+    /// sum that is complete now, valid until the next call.
     std::span<const std::int16_t> Add(std::size_t input, std::span<const std::int16_t> samples,
-                                      std::int64_t arrivedAtUs);
+                                      std::int64_t arrivedAt);
     /// The input starts again, as a device does that has come back: its next piece is laid anew.
     void Restart(std::size_t input) { m_inputs[input].placed = false; }
 
@@ -31,15 +31,14 @@ private:
 
     /// Where on the time line the sound of a piece goes that has just begun to come in.
     std::span<const std::int16_t> Place(Input& input, std::span<const std::int16_t> samples,
-                                        std::int64_t arrivedAtUs);
+                                        std::int64_t arrivedAt);
 
     std::vector<Input> m_inputs;
-    int m_sampleRate;
     std::size_t m_patience;
     /// The last piece to come in, and where on the time line its end lies: the time line's nearest
     /// tie to the clock, which does not drift away as an input's device clock would over a lesson.
     bool m_tied = false;
-    std::int64_t m_tieUs = 0;
+    std::int64_t m_tieAt = 0;
     std::int64_t m_tiePlace = 0;
     /// Samples of the sum handed on so far.
     std::int64_t m_summed = 0;

@@ -5,12 +5,13 @@
 #include <variant>
 
 #include "shared/ByteWriter.h"
+#include "shared/Rescale.h"
 
 /// Windows Media counts time in steps of 100 ns.
 using WmTime = std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>;
 
 constexpr std::uint32_t ToMilliseconds(WmTime time) {
-    return static_cast<std::uint32_t>(std::chrono::floor<std::chrono::milliseconds>(time).count());
+    return static_cast<std::uint32_t>(Rescale(time.count(), 1000, WmTime::period::den, Rounding::Down));
 }
 
 struct WmVideoFormat {

@@ -39,7 +39,7 @@ void UseSwfPace(RecordingPlan& plan) {
     // some blocks have a sample more than others, and the sound lasts as long as the frames.
     plan.samplesPerBuffer = plan.soundFormat.sampleRate / plan.fps;
     plan.buffersPerSecond = plan.fps;
-    plan.pacedBySound = true;
+    plan.soundInFrames = true;
 }
 
 void ApplyFormat(RecordingPlan& plan) {

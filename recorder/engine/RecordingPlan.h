@@ -39,8 +39,9 @@ struct RecordingPlan {
     /// Where not 0, the buffers keep this pace to the sample, some of them a sample longer than
     /// `samplesPerBuffer`.
     int buffersPerSecond = 0;
-    /// Frames follow the sound clock, one for each buffer, instead of the wall clock.
-    bool pacedBySound = false;
+    /// Each frame carries the buffer of sound of its own time, which its player plays from that frame: it
+    /// skips the coder's delay, and a time in which nothing was heard goes without sound.
+    bool soundInFrames = false;
 };
 
 RecordingPlan PlanRecording(const RecordingRequest& request, const Rect& screen);

@@ -58,19 +58,16 @@ StartResult CRecordingSession::Start(const RecordingPlan& plan, std::unique_ptr<
     m_keyFrames = CKeyFrameRule(plan.fps);
     m_nCapturedFrames = 0;
     m_ended = m_failed = m_screenLost = false;
+    m_nFramesWritten = 0;
     m_nState = RecordingState::Recording;
-    // A SWF's first block tells its player to skip the coder's lead-in too, but its frames follow the
-    // sound's own clock, which leaves the delay out. The delay still sets where the sound begins against
-    // the frames shown before it comes in, as in every other format.
-    // Without sound the frames keep the system's time.
-    m_clock.Start(Now(), plan.fps, plan.soundFormat.PcmByteRate(), plan.pacedBySound && plan.recordSound,
-                  static_cast<std::uint32_t>(
-                      Rescale(CodingDelaySamples(), 1000, plan.soundFormat.sampleRate, Rounding::Nearest)));
+    m_clock.Start(Now(), plan.fps, plan.soundFormat.sampleRate);
 
     // A lesson without sound is better than none, so a missing device is no failure.
     if (plan.recordSound) {
+        const std::uint32_t soundBegins = m_clock.SoundStartsAt() + LeadInMs();
+        m_clock.SoundBegins(soundBegins);
         m_waveIn.Open(m_requests.callOnWaveInData, plan.samplesPerBuffer, plan.soundFormat.sampleRate,
-                      m_clock.SoundStartsAt(), plan.buffersPerSecond);
+                      soundBegins, plan.buffersPerSecond);
     }
     const std::chrono::milliseconds period(
         std::max<std::int64_t>(Rescale(1, 1000, plan.fps, Rounding::Down), kShortestPeriodMs));
@@ -109,6 +106,15 @@ int CRecordingSession::CodingDelaySamples() const {
     return coded ? m_audioEnc.DelaySamples() : 0;
 }
 
+// The one place where the coder's delay meets the time line. A player brings each sample that much after
+// its place, so the sound heard in the first moment is left out and the rest moves up by as much. A player
+// of sound in frames skips the coder's lead-in, as the first block tells it to, and brings it on time.
+std::uint32_t CRecordingSession::LeadInMs() const {
+    if (m_plan.soundInFrames) return 0;
+    return static_cast<std::uint32_t>(
+        Rescale(CodingDelaySamples(), 1000, m_plan.soundFormat.sampleRate, Rounding::Nearest));
+}
+
 void CRecordingSession::Pause() {
     if (m_nState != RecordingState::Recording) return;
     m_nState = RecordingState::Paused;
@@ -136,7 +142,7 @@ std::optional<RecordingSummary> CRecordingSession::Stop() {
     OnWaveInData();
     FinishSound();
 
-    const std::uint32_t framesWritten = m_clock.FramesWritten();
+    const std::uint32_t framesWritten = m_nFramesWritten;
     const bool closed = m_output->Close(framesWritten).status != WriteStatus::Failed;
     const bool holdsPicture = m_output->HoldsPicture();
     m_output.reset();
@@ -154,12 +160,15 @@ std::optional<RecordingSummary> CRecordingSession::Stop() {
 
 std::chrono::milliseconds CRecordingSession::OnTimer() {
     if (m_nState == RecordingState::Recording && !m_ended) Tick();
-    return m_clock.UntilNextFrame(Now());
+    // The next frame is grabbed right at its time, which is half a frame after it is due.
+    const std::chrono::milliseconds period(FramesToMs(1, m_plan.fps));
+    return std::min(m_clock.Until(FramesToMs(m_nFramesWritten, m_plan.fps), Now()), period);
 }
 
 void CRecordingSession::Tick() {
-    const std::optional<CRecordingClock::Due> due = m_clock.FramesDue(Now());
-    if (!due) return;
+    const std::optional<std::uint32_t> pictureMs = m_clock.PictureMs(Now());
+    const int due = pictureMs ? FramesDue(*pictureMs) : 0;
+    if (due <= 0) return;
     const bool grabbed = m_grabber.GrabFrame();
     // A screen that the desktop took back does not come back; the file is closed with what it has.
     if (m_devices.screen.Loss() == ScreenLoss::Ended) {
@@ -173,14 +182,13 @@ void CRecordingSession::Tick() {
     FrameTick tick{.picture = m_grabber.Picture(),
                    .tiles = m_grabber.Tiles(),
                    .changed = m_grabber.GetDirtyRects(),
-                   .keyFrame = m_keyFrames.NextIsKey(due->frames, m_output->WantsKeyFrame()),
-                   .frames = std::min(due->frames, kMostFramesInATick),
-                   .framesWritten = due->framesWritten,
-                   .elapsedMs = due->elapsedMs,
-                   .pacedFrame = due->pacedFrame};
+                   .keyFrame = m_keyFrames.NextIsKey(due, m_output->WantsKeyFrame()),
+                   .frames = std::min(due, kMostFramesInATick),
+                   .framesWritten = m_nFramesWritten,
+                   .elapsedMs = *pictureMs};
     // The picture was grabbed now, so it is shown from the last of the frames that are due. Those before
     // it show the picture before.
-    if (tick.frames > 1 && tick.framesWritten > 0 && tick.pacedFrame < 0 && !m_output->TimesFramesByClock()) {
+    if (tick.frames > 1 && tick.framesWritten > 0 && !m_output->TimesFramesByClock()) {
         m_noChanges.assign(tick.tiles.size(), TileRect{});
         FrameTick repeat = tick;
         repeat.changed = m_noChanges;
@@ -193,13 +201,15 @@ void CRecordingSession::Tick() {
     WriteFrame(tick);
 }
 
+// A picture is shown from the frame whose time is nearest to the moment it was grabbed.
+int CRecordingSession::FramesDue(std::uint32_t pictureMs) const {
+    return static_cast<int>(Rescale(pictureMs, m_plan.fps, 1000, Rounding::Nearest) + 1 - m_nFramesWritten);
+}
+
 bool CRecordingSession::WriteFrame(const FrameTick& tick) {
     const WriteResult result = m_output->WriteFrame(tick);
     m_keyFrames.CountBytes(result.bytesSinceKey);
-    if (result.status == WriteStatus::Written) {
-        m_clock.CountFrames(tick.frames);
-        m_clock.CountPicture(tick.pacedFrame);
-    }
+    if (result.status == WriteStatus::Written) m_nFramesWritten += tick.frames;
     Account(result);
     return result.status == WriteStatus::Written;
 }
@@ -221,18 +231,14 @@ std::optional<int> CRecordingSession::OnWaveInData() {
 
 void CRecordingSession::WriteSound(const CWaveIn::Buffer& buffer) {
     const std::span<const std::int16_t> pcm = buffer.samples;
-    // Where sound sets the pace every block brings a frame with it, and the frames of a time in which
-    // nothing was heard are written already: they go without sound, and the silence is not coded.
-    const bool unheard = buffer.silent && m_plan.pacedBySound;
+    // Where the frames carry the sound, those of a time in which nothing was heard go without it, and the
+    // silence is not coded.
+    const bool unheard = buffer.silent && m_plan.soundInFrames;
     m_audioOut.clear();
     if (!unheard && m_plan.soundCoding != SoundCoding::None) m_audioEnc.Encode(pcm, m_audioOut);
-    const CRecordingClock::SoundSpan span = m_clock.CountSound(pcm.size_bytes(), buffer.heardUntil);
-    Account(m_output->WriteSound({.pcm = pcm,
-                                  .coded = m_audioOut,
-                                  .startMs = span.startMs,
-                                  .endMs = span.endMs,
-                                  .unheard = unheard,
-                                  .frame = span.frame}));
+    const CRecordingClock::SoundSpan span = m_clock.CountSound(pcm.size(), buffer.heardUntil);
+    Account(m_output->WriteSound(
+        {.pcm = pcm, .coded = m_audioOut, .startMs = span.startMs, .endMs = span.endMs, .unheard = unheard}));
 }
 
 void CRecordingSession::FinishSound() {
@@ -245,7 +251,6 @@ void CRecordingSession::FinishSound() {
 }
 
 void CRecordingSession::Account(const WriteResult& result) {
-    if (result.framesAdded != 0) m_clock.CountFrames(result.framesAdded);
     if (result.status == WriteStatus::Written) return;
     if (result.status == WriteStatus::Failed) m_failed = true;
     EndRecording();

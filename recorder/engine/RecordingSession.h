@@ -74,13 +74,17 @@ public:
 
     RecordingState State() const { return m_nState; }
     const RecordingPlan& Plan() const { return m_plan; }
-    std::uint32_t ElapsedSeconds() const { return m_clock.FramesWritten() / m_plan.fps; }
+    std::uint32_t ElapsedSeconds() const { return m_nFramesWritten / m_plan.fps; }
 
 private:
     StartResult OpenParts(COutput& output);
     int CodingDelaySamples() const;
+    /// How much later than the picture's clock says the sound begins, for the coder's delay.
+    std::uint32_t LeadInMs() const;
     std::chrono::milliseconds OnTimer();
     void Tick();
+    /// How many frames a picture of this time stands for: those whose time has come since the last.
+    int FramesDue(std::uint32_t pictureMs) const;
     bool WriteFrame(const FrameTick& tick);
     void WriteSound(const CWaveIn::Buffer& buffer);
     void FinishSound();
@@ -103,6 +107,8 @@ private:
     std::atomic<bool> m_failed = false;
     std::atomic<bool> m_screenLost = false;
     CRecordingClock m_clock;
+    /// The recording's length in frames by its clock. The capture thread counts them.
+    std::atomic<std::uint32_t> m_nFramesWritten = 0;
 
     // The capture thread.
     CScreenGrabber m_grabber;

@@ -7,18 +7,14 @@ using testing::IsEmpty;
 
 namespace {
 
-// A sample a millisecond, so that times and places read alike.
-constexpr int kRate = 1000;
-constexpr std::int64_t kUsPerSample = 1000;
-
 class CSum {
 public:
-    explicit CSum(std::size_t inputs, std::size_t patience = 3) : m_sum(inputs, kRate, patience) {}
+    explicit CSum(std::size_t inputs, std::size_t patience = 3) : m_sum(inputs, patience) {}
 
     /// A piece whose last sample came in at sample time `at`.
     std::vector<std::int16_t> Add(std::size_t input, std::int64_t at,
                                   const std::vector<std::int16_t>& samples) {
-        const std::span<const std::int16_t> complete = m_sum.Add(input, samples, at * kUsPerSample);
+        const std::span<const std::int16_t> complete = m_sum.Add(input, samples, at);
         return {complete.begin(), complete.end()};
     }
     void Restart(std::size_t input) { m_sum.Restart(input); }

@@ -42,15 +42,12 @@ struct FrameTick {
     /// For each tile, the box that changed since the last tick.
     std::span<const TileRect> changed;
     bool keyFrame = false;
-    /// The frames that this tick stands for: 1 to 200, or 0 too where sound sets the pace.
+    /// The frames that this tick stands for: 1 to 200.
     int frames = 1;
     /// Before this tick.
     std::uint32_t framesWritten = 0;
-    /// The video clock. It steps back when it is pulled to a slow sound clock.
+    /// The video clock when the picture was grabbed. It steps back when it is pulled to a slow sound clock.
     std::uint32_t elapsedMs = 0;
-    /// Where sound sets the pace: the frame of the moment at which the picture was grabbed, by the sound's
-    /// clock; negative elsewhere. The frames that it stands for end with it.
-    int pacedFrame = -1;
 
     /// What a codec has to look at: everything on a key frame, else the changes.
     std::span<const TileRect> Boxes() const { return keyFrame ? tiles : changed; }
@@ -65,10 +62,9 @@ struct SoundBlock {
     /// its first sample, less what the coding delays it by, and the time after its last.
     std::uint32_t startMs = 0;
     std::uint32_t endMs = 0;
-    /// Laid in for a time in which the device gave nothing. Where sound sets the pace it comes uncoded.
+    /// Laid in for a time in which the device gave nothing. Where the frames carry the sound it comes
+    /// uncoded.
     bool unheard = false;
-    /// Where sound sets the pace: the frame whose picture is grabbed while its middle is heard.
-    int frame = 0;
 };
 
 enum class OpenResult { Opened, FileFailed, H264Failed, WindowsMediaFailed };
@@ -84,8 +80,6 @@ struct WriteResult {
     WriteStatus status = WriteStatus::Written;
     /// Video bytes that count towards the next key frame, in the formats that place them by size.
     std::uint32_t bytesSinceKey = 0;
-    /// Frames that the output had to put in by itself.
-    int framesAdded = 0;
 
     static WriteResult Of(bool written) { return {written ? WriteStatus::Written : WriteStatus::Failed}; }
 };

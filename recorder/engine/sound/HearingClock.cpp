@@ -1,57 +1,51 @@
 #include "recorder/engine/sound/HearingClock.h"
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
-void CHearingClock::Start(int sampleRate, double firstAtMs) {
+void CHearingClock::Start(int sampleRate) {
     *this = CHearingClock();
     m_sampleRate = sampleRate;
-    m_firstAtMs = firstAtMs;
-    m_nextMs = firstAtMs;
 }
 
-std::int64_t CHearingClock::Samples(double ms) const {
-    return std::llround(ms * m_sampleRate / 1000);
-}
-
-void CHearingClock::Add(std::span<const std::int16_t> piece, double arrivedAtMs, const Sink& sink) {
+void CHearingClock::Add(std::span<const std::int16_t> piece, std::int64_t arrivedAt, const Sink& sink) {
     if (piece.empty()) return;
     const std::int64_t first = std::exchange(m_received, m_received + std::ssize(piece));
     // When the stream's first sample was heard, if this piece came in the moment its last was.
-    const double originMs = arrivedAtMs - Ms(m_received);
+    const std::int64_t origin = arrivedAt - m_received;
     // The first pieces may be what a device kept before it answered, so they too wait for a verdict.
-    const bool late = !m_hasOrigin || originMs > m_originMs + kGapMs;
+    const bool late = !m_hasOrigin || origin > m_origin + Samples(kGapMs);
 
     if (!m_held.empty() || late) {
         if (m_held.empty()) {
-            m_heldSinceMs = arrivedAtMs;
-            m_heldOriginMs = originMs;
+            m_heldSince = arrivedAt;
+            m_heldOrigin = origin;
         }
         m_held.push_back({{piece.begin(), piece.end()}, first});
-        m_heldOriginMs = std::min(m_heldOriginMs, originMs);
-        if (late && arrivedAtMs - m_heldSinceMs < kConfirmMs) return;
+        m_heldOrigin = std::min(m_heldOrigin, origin);
+        if (late && arrivedAt - m_heldSince < Samples(kConfirmMs)) return;
         // On time again: it was a burst of kept sound. Still late: the device was silent meanwhile.
-        m_originMs = late ? m_heldOriginMs : std::min(m_originMs, originMs);
+        m_origin = late ? m_heldOrigin : std::min(m_origin, origin);
         m_hasOrigin = true;
         Release(sink);
         return;
     }
 
-    const double steadyMs = SteadyOriginMs(arrivedAtMs, originMs);
-    if (originMs < m_originMs) {
-        m_originMs = originMs;
+    const std::int64_t steady = SteadyOrigin(arrivedAt, origin);
+    if (origin < m_origin) {
+        m_origin = origin;
     } else {
-        m_originMs += std::clamp(steadyMs - m_originMs, 0.0, kLeak * Ms(std::ssize(piece)));
+        m_origin += std::clamp<std::int64_t>(steady - m_origin, 0, std::ssize(piece) / kLeakDivisor);
     }
     Place(piece, first, sink);
 }
 
-double CHearingClock::SteadyOriginMs(double arrivedAtMs, double originMs) {
-    while (!m_claims.empty() && arrivedAtMs - m_claims.front().arrivedAtMs > kSteadyMs) m_claims.pop_front();
-    m_claims.push_back({arrivedAtMs, originMs});
-    const double earliest = std::ranges::min(m_claims, {}, &Claim::originMs).originMs;
-    return std::max(earliest, originMs - kJitterMs);
+std::int64_t CHearingClock::SteadyOrigin(std::int64_t arrivedAt, std::int64_t origin) {
+    while (!m_claims.empty() && arrivedAt - m_claims.front().arrivedAt > Samples(kSteadyMs))
+        m_claims.pop_front();
+    m_claims.push_back({arrivedAt, origin});
+    const std::int64_t earliest = std::ranges::min(m_claims, {}, &Claim::origin).origin;
+    return std::max(earliest, origin - Samples(kJitterMs));
 }
 
 void CHearingClock::Release(const Sink& sink) {
@@ -61,7 +55,7 @@ void CHearingClock::Release(const Sink& sink) {
 
 void CHearingClock::Flush(const Sink& sink) {
     if (m_held.empty()) return;
-    if (!m_hasOrigin) m_originMs = m_heldOriginMs;
+    if (!m_hasOrigin) m_origin = m_heldOrigin;
     m_hasOrigin = true;
     Release(sink);
 }
@@ -69,61 +63,60 @@ void CHearingClock::Flush(const Sink& sink) {
 // Sound comes in a few hundredths after it was heard, and later still on a busy machine or from a server
 // that hands it over in a pattern, so when it came in says little of which side of a pause it was heard
 // on. Each piece is cut where the pause began and ended by when it was heard.
-void CHearingClock::Pause(double atMs) {
-    m_pauses.push_back({.fromMs = atMs});
+void CHearingClock::Pause(std::int64_t at) {
+    m_pauses.push_back({.from = at});
 }
 
-void CHearingClock::LeaveOut(double ms) {
-    if (m_pauses.empty() || m_pauses.back().lengthMs) return;
-    m_pauses.back().lengthMs = ms;
-}
-
-std::size_t CHearingClock::SamplesBefore(double untilMs, double heardMs, std::size_t count) const {
-    if (untilMs <= heardMs) return 0;
-    return static_cast<std::size_t>(std::min(Samples(untilMs - heardMs), static_cast<std::int64_t>(count)));
+void CHearingClock::LeaveOut(std::int64_t length) {
+    if (m_pauses.empty() || m_pauses.back().length) return;
+    m_pauses.back().length = length;
 }
 
 void CHearingClock::Place(std::span<const std::int16_t> samples, std::int64_t first, const Sink& sink) {
-    const auto heardMs = [&] { return m_originMs + Ms(first); };
+    const auto heardAt = [&] { return m_origin + first; };
+    // How many of the samples are heard before `until`.
+    const auto before = [&](std::int64_t until) {
+        return static_cast<std::size_t>(std::clamp<std::int64_t>(until - heardAt(), 0, std::ssize(samples)));
+    };
     const auto drop = [&](std::size_t count) {
         samples = samples.subspan(count);
         first += static_cast<std::int64_t>(count);
     };
     while (!m_pauses.empty() && !samples.empty()) {
         PauseSpan& pause = m_pauses.front();
-        const std::size_t before = SamplesBefore(pause.fromMs, heardMs(), samples.size());
-        PlaceRun(samples.first(before), heardMs(), sink);
-        drop(before);
-        if (samples.empty() || !pause.lengthMs) return;
+        const std::size_t kept = before(pause.from);
+        PlaceRun(samples.first(kept), heardAt(), sink);
+        drop(kept);
+        if (samples.empty() || !pause.length) return;
         // The first sound after the pause goes exactly where it was heard, less the pause, like the first
         // of all.
         if (!std::exchange(pause.leftOut, true)) {
-            m_nextMs += *pause.lengthMs;
+            m_next += *pause.length;
             m_waiting = true;
         }
-        drop(SamplesBefore(pause.fromMs + *pause.lengthMs, heardMs(), samples.size()));
+        drop(before(pause.from + *pause.length));
         if (samples.empty()) return;
         m_pauses.pop_front();
     }
-    PlaceRun(samples, heardMs(), sink);
+    PlaceRun(samples, heardAt(), sink);
 }
 
-void CHearingClock::PlaceRun(std::span<const std::int16_t> samples, double heardMs, const Sink& sink) {
+void CHearingClock::PlaceRun(std::span<const std::int16_t> samples, std::int64_t heardAt, const Sink& sink) {
     const std::int64_t count = std::ssize(samples);
     if (count == 0) return;
-    const double offMs = heardMs - m_nextMs;
+    const std::int64_t off = heardAt - m_next;
 
     std::int64_t skip = 0;
-    if (m_waiting || std::abs(offMs) > kGapMs) {
-        if (offMs > 0) {
-            sink(nullptr, Samples(offMs), m_nextMs - m_firstAtMs);
+    if (m_waiting || std::abs(off) > Samples(kGapMs)) {
+        if (off > 0) {
+            sink(nullptr, static_cast<std::size_t>(off), m_next);
             m_waiting = false;
         } else {
-            skip = std::min(Samples(-offMs), count);
+            skip = std::min(-off, count);
         }
     }
     if (skip == count) return;
-    sink(samples.data() + skip, count - skip, heardMs + Ms(skip) - m_firstAtMs);
+    sink(samples.data() + skip, static_cast<std::size_t>(count - skip), heardAt + skip);
     m_waiting = false;
-    m_nextMs = heardMs + Ms(count);
+    m_next = heardAt + count;
 }

@@ -1,6 +1,5 @@
 #include "recorder/engine/sound/WaveIn.h"
 
-#include <cmath>
 #include <utility>
 
 #include "shared/Rescale.h"
@@ -18,24 +17,24 @@ bool CWaveIn::Open(std::function<void()> announce, int samplesPerBuffer, int sam
         m_firstAt = firstAt;
         m_paused = false;
         m_full.clear();
-        m_hearing.Start(sampleRate, 0);
+        m_hearing.Start(sampleRate);
         AddBuffer();
+        m_streamStart = Samples(m_clock.GetTickCount());
     }
-    m_stream =
-        m_sound.Record(sampleRate, [this](std::span<const std::int16_t> samples) { Receive(samples); });
+    m_stream = m_sound.Record(sampleRate, [this](const SoundPiece& piece) { Receive(piece); });
     return m_stream != nullptr;
 }
 
 void CWaveIn::Pause(std::uint32_t now) {
     const std::lock_guard lock(m_mutex);
     if (std::exchange(m_paused, true)) return;
-    m_hearing.Pause(static_cast<std::int32_t>(now - m_firstAt));
+    m_hearing.Pause(Samples(now));
 }
 
 void CWaveIn::Resume(std::uint32_t pausedMs) {
     const std::lock_guard lock(m_mutex);
     if (!std::exchange(m_paused, false)) return;
-    m_hearing.LeaveOut(static_cast<double>(pausedMs));
+    m_hearing.LeaveOut(Rescale(pausedMs, m_sampleRate, 1000, Rounding::Nearest));
 }
 
 void CWaveIn::Drain(std::uint32_t until, bool wait) {
@@ -43,10 +42,10 @@ void CWaveIn::Drain(std::uint32_t until, bool wait) {
     constexpr auto kLongestWait = std::chrono::milliseconds(500);
     std::unique_lock lock(m_mutex);
     if (!m_stream) return;
-    const double untilMs = static_cast<std::int32_t>(until - m_firstAt);
-    m_arrived.wait_for(lock, kLongestWait, [&] { return !wait || m_hearing.PlacedUntilMs() >= untilMs; });
+    const std::int64_t heardUntil = Samples(until);
+    m_arrived.wait_for(lock, kLongestWait, [&] { return !wait || m_hearing.PlacedUntil() >= heardUntil; });
     m_hearing.Flush(m_append);
-    if (!m_filling.samples.empty()) PassFilling(m_hearing.PlacedUntilMs());
+    if (!m_filling.samples.empty()) PassFilling(m_hearing.PlacedUntil());
 }
 
 std::optional<CWaveIn::Buffer> CWaveIn::TakeBuffer() {
@@ -62,11 +61,15 @@ void CWaveIn::ReturnBuffer(Buffer buffer) {
     m_spare.push_back(std::move(buffer));
 }
 
-void CWaveIn::Receive(std::span<const std::int16_t> samples) {
+// The clock's milliseconds are the same steady time that the sound system stamps its pieces by.
+std::int64_t CWaveIn::Samples(std::uint32_t at) const {
+    return Rescale(static_cast<std::int32_t>(at - m_firstAt), m_sampleRate, 1000, Rounding::Nearest);
+}
+
+void CWaveIn::Receive(const SoundPiece& piece) {
     std::unique_lock lock(m_mutex);
-    const double arrivedAt = static_cast<std::int32_t>(m_clock.GetTickCount() - m_firstAt);
     const std::size_t before = m_full.size();
-    m_hearing.Add(samples, arrivedAt, m_append);
+    m_hearing.Add(piece.samples, m_streamStart + piece.arrivedAt, m_append);
     const std::size_t full = m_full.size() - before;
     lock.unlock();
     m_arrived.notify_all();
@@ -74,7 +77,7 @@ void CWaveIn::Receive(std::span<const std::int16_t> samples) {
 }
 
 // Silence when `run` is null.
-void CWaveIn::Append(const std::int16_t* run, std::size_t count, double heardAt) {
+void CWaveIn::Append(const std::int16_t* run, std::size_t count, std::int64_t heardAt) {
     while (count > 0) {
         const std::size_t piece = std::min(count, m_fillTo - m_filling.samples.size());
         if (run) {
@@ -85,14 +88,14 @@ void CWaveIn::Append(const std::int16_t* run, std::size_t count, double heardAt)
             m_filling.samples.resize(m_filling.samples.size() + piece);
         }
         count -= piece;
-        heardAt += static_cast<double>(piece) * 1000 / m_sampleRate;
+        heardAt += static_cast<std::int64_t>(piece);
         if (m_filling.samples.size() < m_fillTo) return;
         PassFilling(heardAt);
     }
 }
 
-void CWaveIn::PassFilling(double heardUntil) {
-    m_filling.heardUntil = m_firstAt + static_cast<std::uint32_t>(std::lround(heardUntil));
+void CWaveIn::PassFilling(std::int64_t heardUntil) {
+    m_filling.heardUntil = heardUntil;
     m_full.push_back(std::move(m_filling));
     ++m_buffersPassed;
     AddBuffer();

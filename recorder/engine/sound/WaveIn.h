@@ -20,10 +20,10 @@ class CWaveIn {
 public:
     struct Buffer {
         std::vector<std::int16_t> samples;
-        /// When the sound after its last sample was heard, in ticks. It follows on from the buffer
-        /// before in the sound device's own time, which need not quite keep pace with the clock, and
-        /// skips the time of a pause.
-        std::uint32_t heardUntil = 0;
+        /// When the sound after its last sample was heard, in samples from the time line's start. It
+        /// follows on from the buffer before in the sound device's own time, which need not quite keep
+        /// pace with the clock, and skips the time of a pause.
+        std::int64_t heardUntil = 0;
         /// Nothing was heard in all its time: the device had not started yet, or had stopped.
         bool silent = true;
     };
@@ -57,10 +57,12 @@ public:
     void ReturnBuffer(Buffer buffer);
 
 private:
-    void Receive(std::span<const std::int16_t> samples);
-    void Append(const std::int16_t* run, std::size_t count, double heardAt);
+    void Receive(const SoundPiece& piece);
+    void Append(const std::int16_t* run, std::size_t count, std::int64_t heardAt);
     /// The buffer being filled is done with.
-    void PassFilling(double heardUntil);
+    void PassFilling(std::int64_t heardUntil);
+    /// A moment by the clock, as a count of samples from the time line's start.
+    std::int64_t Samples(std::uint32_t at) const;
     void AddBuffer();
     std::size_t NextBufferLength() const;
 
@@ -78,11 +80,12 @@ private:
     int m_sampleRate = 1;
     /// When the time line's first sample was heard; the hearing clock counts from here.
     std::uint32_t m_firstAt = 0;
+    /// Where on the time line the stream's count of arrival starts: the moment it was asked for.
+    std::int64_t m_streamStart = 0;
     bool m_paused = false;
     CHearingClock m_hearing;
-    const CHearingClock::Sink m_append = [this](const std::int16_t* run, std::size_t count, double heardAt) {
-        Append(run, count, heardAt);
-    };
+    const CHearingClock::Sink m_append = [this](const std::int16_t* run, std::size_t count,
+                                                std::int64_t heardAt) { Append(run, count, heardAt); };
     Buffer m_filling;
     std::deque<Buffer> m_full;
     std::vector<Buffer> m_spare;

@@ -267,7 +267,7 @@ TEST(RawContainer, IsNotOfferedToThePlayer) {
     ASSERT_TRUE(orvex.ChooseOutput(folder / "lesson.dat"));
     ASSERT_TRUE(orvex.Start());
     std::this_thread::sleep_for(1s);
-    PressKey("F10");
+    ASSERT_TRUE(orvex.Press("F10"));
     ASSERT_TRUE(WaitForWindow(kOfferTitle));
     KeepScreenshot("raw-stop-box");
     ASSERT_TRUE(AnswerBox(kOfferTitle, "Return"));

@@ -30,6 +30,12 @@ bool PressShortcut(const std::string& key) {
     return told.exitCode == 0 && told.out.find("uint32 0") == std::string::npos;
 }
 
+/// A window of a native Wayland program, as a teacher's slides are on GNOME. Once the compositor has
+/// focused it, a key that goes through the X server reaches no window of Xwayland.
+bool ShowSlides() {
+    return Execute({SOURCE_DIR "/tests/support/wayland/slides"}).exitCode == 0;
+}
+
 /// F8, F9, F8, F10 and F11, as a teacher works a lesson; the recording plays whole.
 void WorkALesson(CRecorderDriver& orvex) {
     ASSERT_TRUE(orvex.Start()) << "F8 starts nothing";
@@ -68,8 +74,9 @@ TEST(WaylandHotKeys, ComeThroughASecondStartThatTheDesktopsKeyboardSettingsRunAn
     ASSERT_TRUE(orvex.Launch());
     ASSERT_TRUE(WaitForWindow(kMessageTitle)) << "no word about binding the keys";
     KeepScreenshot("keys-to-bind");
-    // It stands in the way of no key.
-    orvex.PressKeysBySecondStart();
+    // It stands in the way of no key, nor does the slide program that the teacher works in. On Wayland the
+    // driver presses each key as the desktop does that bound it: through a second start.
+    ASSERT_TRUE(ShowSlides());
     WorkALesson(orvex);
 
     orvex.Process().Kill(SIGTERM);

@@ -45,14 +45,9 @@ bool WaitForLength(const CRecorderDriver& orvex, double seconds) {
     });
 }
 
-bool Stop() {
-    PressKey("F10");
-    return AnswerBox(kOfferTitle, "Escape");
-}
-
 /// A start that gets no screen says why in one box, leaves no file and gives the dialog back.
 void ExpectStartRefused(CRecorderDriver& orvex) {
-    PressKey("F8");
+    ASSERT_TRUE(orvex.Press("F8"));
     EXPECT_TRUE(AnswerBox(kMessageTitle));
     EXPECT_THAT(orvex.Recordings(), testing::IsEmpty());
     EXPECT_TRUE(WaitForWindow(kRecorderTitle));
@@ -68,7 +63,7 @@ TEST(WaylandScreen, IsTheCompositorsAndIsChosenOnce) {
         ASSERT_TRUE(orvex.Start());
         // An MP4 has no length before its index is written at the end.
         std::this_thread::sleep_for(kLesson);
-        ASSERT_TRUE(Stop());
+        ASSERT_TRUE(orvex.Stop());
         const Picture picture = DecodePicture(orvex.Recordings().at(0));
         EXPECT_EQ(picture.width, canvas.Screen().width);
         EXPECT_GT(picture.Count(kGreen, 24), picture.width * picture.height / 2)
@@ -84,7 +79,7 @@ TEST(WaylandScreen, ASecondStartWithTheTokenSkipsTheChooser) {
     for (int lesson = 0; lesson < 2; ++lesson) {
         ASSERT_TRUE(orvex.Start());
         ASSERT_TRUE(WaitForLength(orvex, 1));
-        ASSERT_TRUE(Stop());
+        ASSERT_TRUE(orvex.Stop());
     }
     EXPECT_EQ(ChooserShown(), 1);
     EXPECT_EQ(orvex.Recordings().size(), 2U);

@@ -100,9 +100,6 @@ TEST_P(WaylandOrvex, TheRegionIsDraggedOverTheScreensPictureAndRecordedAsThatPar
 }
 
 TEST_P(WaylandOrvex, ThePensFrozenPictureIsTheScreensDuringARecording) {
-    // As the desktop's keyboard settings bind them here: the X server hands keys to Orvex only while one
-    // of its windows has the keyboard, which none need have once the pen's canvas has gone.
-    m_orvex.PressKeysBySecondStart();
     ASSERT_TRUE(m_orvex.Launch());
     ASSERT_TRUE(m_orvex.Start());
     ASSERT_TRUE(m_orvex.Press("F11"));

@@ -17,8 +17,9 @@ namespace {
 std::vector<Bytes> EncodeTone(const SoundFormat& format, bool flush, int samplesPerBuffer) {
     Sound tone;
     CFakeSound microphone;
-    const auto stream = microphone.Record(format.sampleRate,
-                                          [&](auto samples) { tone.assign(samples.begin(), samples.end()); });
+    const auto stream = microphone.Record(format.sampleRate, [&](const SoundPiece& piece) {
+        tone.assign(piece.samples.begin(), piece.samples.end());
+    });
     microphone.Advance(6000);
 
     CAudioEncoder encoder;

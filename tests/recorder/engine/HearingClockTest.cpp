@@ -12,6 +12,11 @@ constexpr int kRate = 32'000;
 // 40 ms of sound in each piece.
 constexpr std::size_t kPieceSamples = 1280;
 
+/// A moment of the simulation, as the sound system stamps it.
+std::int64_t Samples(double ms) {
+    return std::llround(ms * kRate / 1000);
+}
+
 /// Where a piece's sound lies on the time line against when it was heard, less the pause: for each run of
 /// sound placed, when it was heard less where it was put, in milliseconds.
 struct Placing {
@@ -23,12 +28,14 @@ struct Placing {
 /// first half, as the recording is paused and resumed.
 Placing Place(const std::function<double(int)>& arrival, int pieces, double pauseMs = 0) {
     CHearingClock clock;
-    clock.Start(kRate, 0);
+    clock.Start(kRate);
     Placing placing;
     std::int64_t placed = 0;
     double leftOutMs = 0;
-    const CHearingClock::Sink sink = [&](const std::int16_t* samples, std::size_t count, double heardAtMs) {
-        if (samples) placing.leads.push_back(heardAtMs - leftOutMs - placed * 1000.0 / kRate);
+    const CHearingClock::Sink sink = [&](const std::int16_t* samples, std::size_t count,
+                                         std::int64_t heardAt) {
+        if (samples)
+            placing.leads.push_back(static_cast<double>(heardAt - placed) * 1000 / kRate - leftOutMs);
         placed += static_cast<std::int64_t>(count);
     };
     const std::vector<std::int16_t> piece(kPieceSamples, 1000);
@@ -36,15 +43,15 @@ Placing Place(const std::function<double(int)>& arrival, int pieces, double paus
     bool paused = false, resumed = pauseMs == 0;
     for (int n = 0; n < pieces; ++n) {
         if (!resumed && !paused && arrival(n) >= pausedAt) {
-            clock.Pause(pausedAt);
+            clock.Pause(Samples(pausedAt));
             paused = true;
         }
         if (paused && !resumed && arrival(n) >= pausedAt + pauseMs) {
-            clock.LeaveOut(pauseMs);
+            clock.LeaveOut(Samples(pauseMs));
             leftOutMs = pauseMs;
             resumed = true;
         }
-        clock.Add(piece, arrival(n), sink);
+        clock.Add(piece, Samples(arrival(n)), sink);
     }
     placing.placedMs = static_cast<double>(placed) * 1000 / kRate;
     return placing;
@@ -86,13 +93,12 @@ PauseCut CutAtPause(double fromMs, double toMs, double stallMs) {
         return on;
     };
     CHearingClock clock;
-    clock.Start(kRate, 0);
+    clock.Start(kRate);
     // Each sample holds its number, less whole turns of 2^15, which where it lands tells apart.
     constexpr std::int64_t kTurn = 1 << 15;
     std::vector<bool> kept;
-    const CHearingClock::Sink sink = [&](const std::int16_t* samples, std::size_t count, double heardAtMs) {
+    const CHearingClock::Sink sink = [&](const std::int16_t* samples, std::size_t count, std::int64_t near) {
         if (!samples) return;
-        const auto near = std::llround(heardAtMs * kRate / 1000);
         for (std::size_t i = 0; i < count; ++i) {
             const std::int64_t guess = near + static_cast<std::int64_t>(i);
             std::int64_t number = guess - guess % kTurn + samples[i];
@@ -109,16 +115,16 @@ PauseCut CutAtPause(double fromMs, double toMs, double stallMs) {
     for (int n = 0; n < kPieces; ++n) {
         const double at = arrival(n);
         if (!paused && at >= fromMs) {
-            clock.Pause(fromMs);
+            clock.Pause(Samples(fromMs));
             paused = true;
         }
         if (!resumed && at >= toMs) {
-            clock.LeaveOut(toMs - fromMs);
+            clock.LeaveOut(Samples(toMs - fromMs));
             resumed = true;
         }
         std::vector<std::int16_t> piece(kPieceSamples);
         for (auto& sample : piece) sample = static_cast<std::int16_t>(received++ % kTurn);
-        clock.Add(piece, at, sink);
+        clock.Add(piece, Samples(at), sink);
     }
     clock.Flush(sink);
     kept.resize(static_cast<std::size_t>(received));

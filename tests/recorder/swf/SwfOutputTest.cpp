@@ -320,13 +320,19 @@ MarkTimes ReadMarks(const SwfMovie& movie, double fps) {
     const Sound decoded = DecodeSound(dir / "sound.mp3");
     constexpr double kMovieRate = 11025;
     Sound laid;
-    auto from = static_cast<std::size_t>(std::lround(seek * kSoundRate / kMovieRate));
+    // Where each block begins in the decoded stream, counted whole, so that the blocks' rounding adds up to
+    // no drift.
+    auto movieSamples = static_cast<std::size_t>(seek);
+    const auto decodedAt = [](std::size_t samples) {
+        return static_cast<std::size_t>(std::lround(static_cast<double>(samples) * kSoundRate / kMovieRate));
+    };
     for (const Block& block : blocks) {
         const auto at = static_cast<std::size_t>(std::lround(block.frame / fps * kSoundRate));
-        const auto count = static_cast<std::size_t>(std::lround(block.samples * kSoundRate / kMovieRate));
+        const std::size_t from = decodedAt(movieSamples);
+        movieSamples += block.samples;
+        const std::size_t count = decodedAt(movieSamples) - from;
         if (laid.size() < at + count) laid.resize(at + count);
         for (std::size_t i = 0; i < count && from + i < decoded.size(); ++i) laid[at + i] = decoded[from + i];
-        from += count;
     }
     times.soundSeconds = static_cast<double>(laid.size()) / kSoundRate;
     // Each beep goes with the mark shown nearest to it.
@@ -441,25 +447,35 @@ TEST(SwfPictureOutput, KeepsTheFirstBeepWithItsMarkFromADeviceThatStartsLate) {
 }
 
 // The sound's blocks are a little shorter than a frame at most rates. Over ten minutes, what they fall short
-// by adds up to no drift.
-TEST(SwfPictureOutput, KeepsBeepsWithTheirMarksForTenMinutes) {
-    SwfRecording recording(kSwfPictures, CMarkedLesson::kSize, CMarkedLesson::kSize, /*sound=*/true);
+// by adds up to no drift; at every rate that a SWF is recorded at, where the coder's delay is a whole
+// number of frames, or half of one.
+class SwfTenMinutes : public testing::TestWithParam<int> {};
+INSTANTIATE_TEST_SUITE_P(, SwfTenMinutes, testing::Values(2, 5, 10, 12),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return std::to_string(info.param) + "fps";
+                         });
+
+TEST_P(SwfTenMinutes, KeepsBeepsWithTheirMarks) {
+    const int fps = GetParam();
+    SwfRecording recording(kSwfPictures, CMarkedLesson::kSize, CMarkedLesson::kSize, /*sound=*/true, fps);
     const CMarkedLesson lesson(recording);
     recording.recorder.Run(600s);
     recording.Stop();
 
-    const MarkTimes times = ReadMarks(recording.Read(), 10);
+    const MarkTimes times = ReadMarks(recording.Read(), fps);
     ASSERT_GE(times.heard.size(), 598U) << Table(times);
     double worst = 0;
     for (const auto& [mark, heard] : times.heard)
         worst = std::max(worst, std::abs(heard - times.shown.at(mark)));
     const double last = times.heard.rbegin()->second - times.shown.at(times.heard.rbegin()->first);
-    std::printf("sound - picture: at the first mark %+.3f s, at the last %+.3f s, at worst %.3f s\n",
-                times.heard.begin()->second - times.shown.at(times.heard.begin()->first), last, worst);
-    EXPECT_LT(worst, 0.05) << Table(times);
-    EXPECT_NEAR(last, 0, 0.05);
-    EXPECT_NEAR(times.pictureSeconds, 600, 0.15);
-    EXPECT_NEAR(times.soundSeconds, times.pictureSeconds, 0.15);
+    std::printf("%d fps, sound - picture: at the first mark %+.3f s, at the last %+.3f s, at worst %.3f s\n",
+                fps, times.heard.begin()->second - times.shown.at(times.heard.begin()->first), last, worst);
+    // A mark is grabbed up to a frame after it is shown, and is heard from the start of a block of sound.
+    const double frame = 1.0 / fps;
+    EXPECT_LT(worst, std::max(0.05, frame / 2 + 0.01)) << Table(times);
+    EXPECT_NEAR(last, 0, std::max(0.05, frame / 2 + 0.01));
+    EXPECT_NEAR(times.pictureSeconds, 600, std::max(0.15, 2 * frame));
+    EXPECT_NEAR(times.soundSeconds, times.pictureSeconds, std::max(0.15, 2 * frame));
 }
 
 TEST(SwfOutput, StopsBeforeTheFrameCountWraps) {

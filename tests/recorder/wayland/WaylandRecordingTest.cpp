@@ -120,7 +120,7 @@ TEST(OnWayland, IsChosenOnceAndThenTakenWithoutTheChooser) {
 /// One box under the program's name, no offer to play, no file, and the dialog back for another try.
 void ExpectRefusedStart(CRecorderDriver& orvex, const std::string& screenshot) {
     ASSERT_TRUE(orvex.Launch());
-    PressKey("F8");
+    ASSERT_TRUE(orvex.Press("F8"));
     ASSERT_TRUE(WaitForWindow(kMessageTitle));
     KeepScreenshot(screenshot);
     EXPECT_FALSE(FindWindow(kOfferTitle));

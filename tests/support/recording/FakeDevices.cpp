@@ -4,6 +4,7 @@
 #include <numbers>
 #include <utility>
 
+#include "shared/Rescale.h"
 #include "tests/support/Desktop.h"
 #include "tests/support/recording/Lesson.h"
 
@@ -101,11 +102,16 @@ void CFakeSound::Advance(double milliseconds) {
         sound.push_back(static_cast<std::int16_t>(
             level * 32768 * std::sin(2 * std::numbers::pi * kMicrophoneHertz * seconds)));
     }
-    (*receiver)(sound);
+    const std::int64_t arrivedAt =
+        clock ? Rescale(static_cast<std::int32_t>(clock->GetTickCount() - m_recordedFrom), m_sampleRate, 1000,
+                        Rounding::Down)
+              : m_samplesDelivered;
+    (*receiver)({.samples = sound, .arrivedAt = arrivedAt});
 }
 
 std::unique_ptr<CSoundStream> CFakeSound::Record(int sampleRate, Receiver receiver) {
     m_sampleRate = sampleRate;
+    m_recordedFrom = clock ? clock->GetTickCount() : 0;
     m_samplesDue = 0;
     m_samplesDelivered = 0;
     auto stream = std::make_unique<CFakeStream>();

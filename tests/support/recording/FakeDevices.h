@@ -66,6 +66,9 @@ class CFakeSound final : public CSoundSystem {
 public:
     /// Of full scale, from the next sample delivered on.
     double level = 0.5;
+    /// The clock by which pieces are stamped as they come in. Without one, each comes in the moment its
+    /// last sample was heard.
+    const CClock* clock = nullptr;
 
     /// Delivers the sound of this much time, if anybody records.
     void Advance(double milliseconds);
@@ -81,6 +84,7 @@ private:
     int m_sampleRate = 0;
     double m_samplesDue = 0;
     std::int64_t m_samplesDelivered = 0;
+    std::uint32_t m_recordedFrom = 0;
 };
 
 /// Real files, on a disk that has room for only so many more bytes, and no more than the real one has.

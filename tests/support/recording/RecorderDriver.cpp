@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <iostream>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
@@ -44,6 +45,10 @@ CRecorderDriver::CRecorderDriver(int formatIndex) {
     // Told, so that on Wayland no box about binding the hot keys comes at the first start.
     Profile().WriteProfileInt("screen", "keys", 1);
     Profile().WriteProfileString("Ravlin", "path", (OutputFolder() / "").native());
+    // Xwayland hands a key to an X client only while one of its windows has the keyboard, and the
+    // compositor gives it to whom it likes. A desktop without global shortcuts binds the keys in its own
+    // keyboard settings to "Orvex F10" and so on, which is what reaches Orvex wherever the focus is.
+    if (OnWayland()) PressKeysBySecondStart();
 }
 
 bool CRecorderDriver::Launch(Command prefix) {
@@ -65,7 +70,14 @@ bool CRecorderDriver::ChooseOutput(const fs::path& file) {
 }
 
 void CRecorderDriver::PressKeysBySecondStart() {
-    PressKeysThrough([this](const std::string& key) { return Execute({Program(), key}).exitCode == 0; });
+    PressKeysThrough([this](const std::string& key) {
+        // It ends with 0 once the running recorder has answered and so has the key. One that finds none,
+        // or none that answers, becomes the recorder itself and stays; one that fails says why.
+        const Outcome told = Execute({Program(), key}, kPatience);
+        if (told.exitCode == 0) return true;
+        std::cerr << "Orvex " << key << " ended with " << told.exitCode << ":\n" << told.out << told.errors;
+        return false;
+    });
 }
 
 bool CRecorderDriver::Press(const std::string& key) {

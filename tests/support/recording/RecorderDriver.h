@@ -29,7 +29,7 @@ public:
     CProcess& Process();
 
     /// From now on Start(), Stop() and Press() start the program once more with the key's name, as a
-    /// desktop does whose hot keys reach no X client.
+    /// desktop does whose hot keys reach no X client. So they do from the start on a Wayland desktop.
     void PressKeysBySecondStart();
     /// From now on Start(), Stop() and Press() hand their keys to `press`, which says whether it could.
     void PressKeysThrough(std::function<bool(const std::string& key)> press) { m_press = std::move(press); }

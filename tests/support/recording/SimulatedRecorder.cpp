@@ -8,7 +8,9 @@
 CSimulatedRecorder::CSimulatedRecorder(int width, int height, int depth)
     : screen(width, height, depth),
       session({clock, ticker, screen, cursor, sound, disk},
-              {.callOnWaveInData = [] {}, .callStop = [this] { stopAsked = true; }}) {}
+              {.callOnWaveInData = [] {}, .callStop = [this] { stopAsked = true; }}) {
+    sound.clock = &clock;
+}
 
 RecordingRequest CSimulatedRecorder::Request(int formatIndex) {
     const std::string name = "lesson" + std::to_string(++m_requests);

@@ -25,6 +25,8 @@ OpenResult CSwfOutput::Open(const OutputSetup& setup) {
     if (!m_swf.Open(setup.files, setup.path, setup.width, setup.height, setup.fps))
         return OpenResult::FileFailed;
     m_cursor = &setup.cursor;
+    m_nFps = setup.fps;
+    m_sampleRate = setup.soundFormat.sampleRate;
     m_recordsSound = setup.recordSound;
     if (setup.recordSound) m_samplesToAnnounce = setup.samplesPerBuffer;
     m_samplesToSkip = setup.codingDelaySamples;
@@ -42,17 +44,14 @@ WriteResult CSwfOutput::WriteFrame(const FrameTick& tick) {
 
     const std::scoped_lock lock(m_cs);
     if (IsFull()) return {WriteStatus::Full};
-    const int shown = WriteSwfFrame(tick, cursorMoved);
-    return {.status = Flush(),
-            .bytesSinceKey = static_cast<std::uint32_t>(bytes),
-            .framesAdded = shown - tick.frames};
+    WriteSwfFrame(tick, cursorMoved);
+    return {.status = Flush(), .bytesSinceKey = static_cast<std::uint32_t>(bytes)};
 }
 
 WriteResult CSwfOutput::WriteSound(const SoundBlock& sound) {
     const std::scoped_lock lock(m_cs);
-    // The movie's frames run ahead of the sound's clock by the frames shown before the sound came, and
-    // by any that a late block could no longer go into.
-    const int wanted = sound.frame + m_soundFrameOffset;
+    const int wanted = FrameOfSound(m_soundSamples);
+    m_soundSamples += static_cast<std::int64_t>(sound.pcm.size());
     if (sound.unheard) {
         // Its frame was shown with the picture, or will be, and goes without sound.
         m_soundFrames.Pass(wanted);
@@ -65,15 +64,18 @@ WriteResult CSwfOutput::WriteSound(const SoundBlock& sound) {
     // and make the movie longer than the lesson.
     if (m_soundFrames.IsLetGo(wanted)) return {};
 
-    // A block goes into the frame of its time, also when it comes late, while that frame is held. The
-    // frames that the picture showed since the last block are those; when there are none, it brings one.
-    const bool needsFrame = m_soundFrames.IsEmpty();
-    if (needsFrame) ShowFrame(/*awaitsSound=*/true);
+    // A block goes into the frame of its time, also when it comes late, while that frame is held. One that
+    // comes before its picture shows its frame, and those before it, for the picture to go into still;
+    // and so does one whose frame has its sound already.
+    bool shown = ShowFramesBefore(wanted + 1);
+    if (m_soundFrames.IsEmpty()) {
+        ShowFrame(/*awaitsSound=*/true);
+        shown = true;
+    }
     const int into = m_soundFrames.Take(wanted);
     m_swf.WriteSoundStreamBlock(sound.coded, sound.pcm.size(), std::exchange(m_samplesToSkip, 0), into);
-    m_soundFrameOffset = into - sound.frame;
-    m_soundShowedLastFrame = needsFrame;
-    return {.status = Flush(), .framesAdded = needsFrame ? 1 : 0};
+    if (shown) m_soundShowedLastFrame = true;
+    return {.status = Flush()};
 }
 
 WriteResult CSwfOutput::Close(std::uint32_t /*framesWritten*/) {
@@ -101,21 +103,28 @@ void CSwfOutput::PlaceCursor() {
                                          SwfFillType::Clipped);
 }
 
-int CSwfOutput::WriteSwfFrame(const FrameTick& tick, bool cursorMoved) {
+// A picture shows from the frame whose time is nearest to the moment it was grabbed, as in every other
+// format: the sound's first sample, which the movie plays from its start, was heard half a frame before
+// the start of the video clock.
+int CSwfOutput::FrameOfPicture(std::uint32_t elapsedMs) const {
+    return static_cast<int>(Rescale(elapsedMs, m_nFps, 1000, Rounding::Nearest));
+}
+
+// Frame n holds the sound from sample n × rate / fps on, to the nearest frame for a block that does not
+// begin on a frame's edge. A player that keeps pace with streaming sound shows frame n as that sample is
+// heard.
+int CSwfOutput::FrameOfSound(std::int64_t sample) const {
+    return static_cast<int>(Rescale(sample, m_nFps, m_sampleRate, Rounding::Nearest));
+}
+
+void CSwfOutput::WriteSwfFrame(const FrameTick& tick, bool cursorMoved) {
     m_tickedAtMs = tick.elapsedMs;
-    const int shownBefore = m_swf.FrameCount();
-    // Where this picture goes. Where sound sets the pace, its frame may have been shown for a block of
-    // sound that came in first; the picture still goes into it while it is held. Frames due before it
-    // show the picture before.
-    const int frame = tick.pacedFrame >= 0 ? tick.pacedFrame + m_soundFrameOffset
-                                           : static_cast<int>(tick.framesWritten) + tick.frames - 1;
-    const int room = CSwfWriter::kMaxFrames - shownBefore;
+    // Where this picture goes. Its frame may have been shown for a block of sound that came in first; the
+    // picture still goes into it while it is held. Frames due before it show the picture before.
+    const int frame = FrameOfPicture(tick.elapsedMs);
     bool intoShown = false;
-    if (tick.pacedFrame >= 0 && frame >= shownBefore) {
-        for (int i = 0; i < std::min(frame - shownBefore, room - 1); ++i) ShowFrame(/*awaitsSound=*/true);
-    } else if (tick.pacedFrame >= 0 && frame == shownBefore - 1 && m_soundShowedLastFrame) {
+    if (!ShowFramesBefore(frame) && frame == m_swf.FrameCount() - 1 && m_soundShowedLastFrame)
         intoShown = m_swf.TakeBackLastFrame();
-    }
     if (tick.keyFrame) m_stage.Clear();
     if (!m_firstPictureFrame) m_firstPictureFrame = m_swf.FrameCount();
     PlaceFrame(tick, m_swf.FrameCount(), m_stage);
@@ -135,7 +144,12 @@ int CSwfOutput::WriteSwfFrame(const FrameTick& tick, bool cursorMoved) {
     for (int i = 0; i < frames; ++i) ShowFrame(/*awaitsSound=*/!(intoShown && i == 0));
     if (intoShown || frames > 0) m_soundShowedLastFrame = false;
     m_soundFrames.LetGoOfOld(tick.elapsedMs);
-    return m_swf.FrameCount() - shownBefore;
+}
+
+bool CSwfOutput::ShowFramesBefore(int frame) {
+    const int frames = std::min(frame, CSwfWriter::kMaxFrames - 1) - m_swf.FrameCount();
+    for (int i = 0; i < frames; ++i) ShowFrame(/*awaitsSound=*/true);
+    return frames > 0;
 }
 
 void CSwfOutput::ShowFrame(bool awaitsSound) {

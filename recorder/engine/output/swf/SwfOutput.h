@@ -12,6 +12,8 @@
 class CSwfOutput : public COutput {
 public:
     OpenResult Open(const OutputSetup& setup) final;
+    /// The movie's frames follow the times of the pictures and of the sound, which it maps to them itself.
+    bool TimesFramesByClock() const final { return true; }
     bool WantsKeyFrame() const final { return m_stage.IsCrowded(); }
     WriteResult WriteFrame(const FrameTick& tick) final;
     WriteResult WriteSound(const SoundBlock& sound) final;
@@ -32,13 +34,21 @@ protected:
 
 private:
     void PlaceCursor();
-    /// Returns the frames shown.
-    int WriteSwfFrame(const FrameTick& tick, bool cursorMoved);
+    /// The frame that shows a picture grabbed at this time of the video clock.
+    int FrameOfPicture(std::uint32_t elapsedMs) const;
+    /// The frame from whose start a player plays this sample of the sound.
+    int FrameOfSound(std::int64_t sample) const;
+    void WriteSwfFrame(const FrameTick& tick, bool cursorMoved);
+    /// Shows the frames before `frame` that are not shown yet, as far as there is room for one more.
+    /// Returns whether it showed any.
+    bool ShowFramesBefore(int frame);
     void ShowFrame(bool awaitsSound);
     bool IsFull() const;
     WriteStatus Flush();
 
     CCursorCapture* m_cursor = nullptr;
+    int m_nFps = 1;
+    int m_sampleRate = 1;
     std::optional<CSwfShapeTag> m_pCursorShape;
     /// Set until the sound stream has been announced.
     std::optional<int> m_samplesToAnnounce;
@@ -54,8 +64,8 @@ private:
     std::uint32_t m_tickedAtMs = 0;
     /// The frame shown last was shown for a block of sound, and no picture has gone into it.
     bool m_soundShowedLastFrame = false;
-    /// How far the movie's frames are ahead of the sound's clock: where the last block went.
-    int m_soundFrameOffset = 0;
+    /// The sound's samples so far, that of the next block's first among them.
+    std::int64_t m_soundSamples = 0;
     /// What the first block of sound is to skip.
     int m_samplesToSkip = 0;
     /// The frame that the first picture went into. The frames before it show only the background.
