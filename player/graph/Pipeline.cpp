@@ -7,6 +7,9 @@
 
 namespace {
 
+// Half a second: a leap is found before the pictures have stood long enough for anyone to wonder.
+constexpr std::chrono::milliseconds kClockPeriod(500);
+
 std::optional<double> QueryTime(GstElement* element, gboolean (*query)(GstElement*, GstFormat, gint64*)) {
     gint64 time = 0;
     if (!query(element, GST_FORMAT_TIME, &time) || time < 0) return std::nullopt;
@@ -55,6 +58,9 @@ std::unique_ptr<CPipeline> CPipeline::Create(CVideoWindow& window, Notices notic
     g_object_set(playbin, "video-sink", pictures.get(), "audio-sink", sound.get(), nullptr);
     CorrectWmvColours(pipeline->m_playbin.get());
     pipeline->WatchBus();
+    CPipeline* self = pipeline.get();
+    QObject::connect(&pipeline->m_clockTimer, &QTimer::timeout, &window, [self] { self->WatchClock(); });
+    pipeline->m_clockTimer.start(kClockPeriod);
     return pipeline;
 }
 
@@ -88,6 +94,7 @@ void CPipeline::OnMessage(int type) {
         if (m_notices.failure) m_notices.failure();
     } else if (type == GST_MESSAGE_ASYNC_DONE) {
         m_seekTarget.reset();
+        if (m_resume) return Resume();
         if (m_notices.ready) std::exchange(m_notices.ready, nullptr)();
     } else if (type == GST_MESSAGE_EOS) {
         OnEnd();
@@ -100,6 +107,34 @@ void CPipeline::OnEnd() {
     SetState(State::Paused);
     m_bEnded = true;
     if (m_notices.end) m_notices.end();
+}
+
+// The clock is read while paused too, so that a leap at the moment of a start is seen from the time before.
+void CPipeline::WatchClock() {
+    const Handle<GstClock, gst_object_unref> clock(gst_element_get_clock(m_playbin.get()));
+    if (m_resume || !clock) return;
+    if (!m_clockWatch.Leapt(clock.get(), gst_clock_get_time(clock.get()), g_get_monotonic_time() * 1000)) {
+        m_lastPosition = Position();
+    } else if (GetState() == State::Running && !m_bEnded) {
+        StartAnew();
+    }
+}
+
+// The stream and the clock of a sound sink whose time has leapt cannot be mended, so a new sink takes its
+// place, and the media goes on from where it was.
+void CPipeline::StartAnew() {
+    m_resume = Resumption{.position = m_lastPosition.value_or(0), .state = GetState()};
+    m_clockWatch.Forget();
+    gst_element_set_state(m_playbin.get(), GST_STATE_READY);
+    if (const Element sound = Own(gst_element_factory_make("autoaudiosink", nullptr)))
+        g_object_set(m_playbin.get(), "audio-sink", sound.get(), nullptr);
+    gst_element_set_state(m_playbin.get(), GST_STATE_PAUSED);
+}
+
+void CPipeline::Resume() {
+    const Resumption resume = *std::exchange(m_resume, std::nullopt);
+    Seek(resume.position);
+    SetState(resume.state);
 }
 
 bool CPipeline::Open(const std::string& uri, std::function<void(GstElement*)> setup) {
@@ -115,6 +150,12 @@ bool CPipeline::Open(const std::string& uri, std::function<void(GstElement*)> se
 }
 
 bool CPipeline::SetState(State state) {
+    // A pipeline that starts anew takes up what was asked in the meantime once it is ready.
+    if (m_resume && state != State::Stopped) {
+        m_resume->state = state;
+        return true;
+    }
+    m_resume.reset();
     // From the beginning again; a live stream, which cannot go back, runs on as it can.
     if (state == State::Running && m_bEnded) Seek(0);
     if (state == State::Stopped) m_bEnded = false;
@@ -125,6 +166,7 @@ bool CPipeline::SetState(State state) {
 }
 
 CPipeline::State CPipeline::GetState() const {
+    if (m_resume) return m_resume->state;
     GST_OBJECT_LOCK(m_playbin.get());
     const GstState target = GST_STATE_TARGET(m_playbin.get());
     GST_OBJECT_UNLOCK(m_playbin.get());
@@ -144,11 +186,16 @@ std::optional<double> CPipeline::Duration() const {
 
 // Key frames lie up to twenty seconds apart, so decoding starts at one and runs on unseen to the place.
 bool CPipeline::Seek(double seconds) {
+    if (m_resume) {
+        m_resume->position = seconds;
+        return true;
+    }
     const auto flags = static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE);
     if (!gst_element_seek_simple(m_playbin.get(), GST_FORMAT_TIME, flags,
                                  static_cast<gint64>(seconds * GST_SECOND)))
         return false;
     m_seekTarget = seconds;
+    m_lastPosition = seconds;
     m_bEnded = false;
     return true;
 }

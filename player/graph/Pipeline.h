@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+
+#include "player/graph/ClockWatch.h"
 
 class CVideoWindow;
 using GstElement = struct _GstElement;  // NOLINT(bugprone-reserved-identifier): GStreamer's own name
@@ -33,7 +36,8 @@ public:
 
     /// Running again after the end starts from the beginning.
     bool SetState(State state);
-    /// The state that was last asked for, reached or not.
+    /// The state that was last asked for, reached or not; while the pipeline starts anew, the one it
+    /// returns to.
     State GetState() const;
 
     /// At the end, the duration.
@@ -55,6 +59,9 @@ private:
     void WatchBus();
     void OnMessage(int type);
     void OnEnd();
+    void WatchClock();
+    void StartAnew();
+    void Resume();
 
     CVideoWindow& m_window;
     Notices m_notices;
@@ -65,4 +72,15 @@ private:
     /// jump back, and take a click there for no change.
     std::optional<double> m_seekTarget;
     Element m_playbin;
+
+    /// Where and how a pipeline that starts anew goes on, once it has its first picture again.
+    struct Resumption {
+        double position;
+        State state;
+    };
+    std::optional<Resumption> m_resume;
+    CClockWatch m_clockWatch;
+    /// Read while the clock keeps its pace, as a clock that has leapt gives a wrong position.
+    std::optional<double> m_lastPosition;
+    QTimer m_clockTimer;
 };

@@ -65,6 +65,7 @@ void CLocalPlayback::OpenLocalFile(const QString& path) {
     SetPlaying(true);
     m_window.Controls().m_btnMute.SetChecked(false);
     const bool replacesAnother = !std::exchange(m_now.m_strCurrent, path).isEmpty();
+    m_nMovieFrame = -1;
     m_now.m_info = {.address = path};
     m_history.AddToHistory(path);
     m_window.SetTitleText(path.section('/', -1));
@@ -200,12 +201,15 @@ void CLocalPlayback::OnFrameCount(int frames) {
     m_window.SetSeekMode(true);
 }
 
-// A lesson is played once, and stands at its last frame.
+// A lesson is played once, and stands at its last frame. It ends as it comes to that frame: a report that
+// finds it standing there may have left before a Play took it back to its beginning.
 void CLocalPlayback::OnFrame(int frame) {
     if (m_seekBar.IsDragging() || !IsMovieOpen()) return;
+    const int before = std::exchange(m_nMovieFrame, frame);
     m_seekBar.SetPos(frame);
     m_window.SetStatusText(FrameText(m_seekBar.Pos()));
-    if (frame >= m_seekBar.Maximum() - 1) OnEnded();
+    const int last = m_seekBar.Maximum() - 1;
+    if (frame >= last && before < last) OnEnded();
 }
 
 bool CLocalPlayback::IsMovieOpen() const {

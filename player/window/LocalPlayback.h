@@ -54,6 +54,8 @@ private:
     CGraphPlayer& m_graph;
     CSkinSlider& m_seekBar;
     QString m_strDuration;
+    /// The frame that the open movie last reported; -1 before its first report.
+    int m_nMovieFrame = -1;
     QTimer m_positionTimer;
     std::function<void()> m_onResume;
 };

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <cstdlib>
 #include <fstream>
 #include <future>
 #include <iostream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -150,6 +152,60 @@ const Variant kVariants[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Talvin, Recordings, testing::ValuesIn(kVariants),
+                         [](const auto& variant) { return variant.param.name; });
+
+/// While it lives, the programs that start load this library first. A sanitized program is told that it
+/// need not come before its runtime, which does not take its calls.
+class CPreload {
+public:
+    explicit CPreload(const std::string& library) {
+        setenv("LD_PRELOAD", library.c_str(), 1);
+        if (const char* options = std::getenv("ASAN_OPTIONS")) m_sanitizerOptions = options;
+        setenv("ASAN_OPTIONS", (m_sanitizerOptions.value_or("") + ":verify_asan_link_order=0").c_str(), 1);
+    }
+    CPreload(const CPreload&) = delete;
+    CPreload& operator=(const CPreload&) = delete;
+    ~CPreload() {
+        unsetenv("LD_PRELOAD");
+        m_sanitizerOptions ? setenv("ASAN_OPTIONS", m_sanitizerOptions->c_str(), 1)
+                           : unsetenv("ASAN_OPTIONS");
+    }
+
+private:
+    std::optional<std::string> m_sanitizerOptions;
+};
+
+/// Talvin with a sound library whose stream, once it starts to play a second time, says a time ages ahead
+/// and keeps it, as the sound server's client library does after a seek on a busy machine.
+CTalvinDriver TalvinWithALeapingSoundClock(const fs::path& file) {
+    const CPreload leaping(LEAPING_SOUND_CLOCK);
+    return CTalvinDriver({file});
+}
+
+class SoundClock : public testing::TestWithParam<Variant> {};
+
+TEST_P(SoundClock, ThatLeapsAfterASeekStillLetsTheLessonPlayToItsEnd) {
+    const CTempDir folder;
+    const fs::path file = Record(GetParam().formatIndex, folder);
+    ASSERT_FALSE(file.empty());
+    const CTalvinDriver talvin = TalvinWithALeapingSoundClock(file);
+    const Road road = GetParam().road;
+
+    ASSERT_TRUE(talvin.WaitFor(kEnding));
+    ASSERT_TRUE(WaitUntil([&] { return !talvin.ShowsPlaying(); }, 20s));
+    road == Road::Page ? talvin.ClickPageBar(0) : talvin.ClickSeekBar(0);
+    ASSERT_TRUE(talvin.WaitFor(kOpening));
+    auto heard = std::async([] {
+        return WaitUntil([] { return ToneLevel(ListenToSpeakers(300ms), kMicrophoneHertz) > kAudible; });
+    });
+    talvin.Press(Button::Play);
+    EXPECT_TRUE(heard.get());
+    ExpectAtTheEnd(talvin, file, road, "after the leap");
+}
+
+const Variant kRoads[] = {{"Avi", kAviOwnCodec, Road::Graph}, {"FlvH264", kFlvH264, Road::Page}};
+
+INSTANTIATE_TEST_SUITE_P(Talvin, SoundClock, testing::ValuesIn(kRoads),
                          [](const auto& variant) { return variant.param.name; });
 
 /// Clock ticks of user and system time that the process and all its descendants have spent so far.
