@@ -42,6 +42,8 @@ private:
     mutable std::mutex m_cs;  // Guards every member.
     int m_nFps = 1;
     int m_sampleRate = 1;
+    /// When the first sample of sound was heard, which does not move.
+    std::uint32_t m_soundStart = 0;
     /// The sound's lead that the picture's clock has taken up.
     std::int32_t m_leadMs = 0;
     /// When the video clock stood at 0.
