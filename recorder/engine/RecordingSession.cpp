@@ -65,6 +65,7 @@ StartResult CRecordingSession::Start(const RecordingPlan& plan, std::unique_ptr<
     // A lesson without sound is better than none, so a missing device is no failure.
     if (plan.recordSound) {
         const std::uint32_t soundBegins = m_clock.SoundStartsAt() + LeadInMs();
+        m_clock.SoundBegins(soundBegins);
         m_waveIn.Open(m_requests.callOnWaveInData, plan.samplesPerBuffer, plan.soundFormat.sampleRate,
                       soundBegins, plan.buffersPerSecond);
     }
@@ -235,7 +236,7 @@ void CRecordingSession::WriteSound(const CWaveIn::Buffer& buffer) {
     const bool unheard = buffer.silent && m_plan.soundInFrames;
     m_audioOut.clear();
     if (!unheard && m_plan.soundCoding != SoundCoding::None) m_audioEnc.Encode(pcm, m_audioOut);
-    const CRecordingClock::SoundSpan span = m_clock.CountSound(pcm.size(), buffer.lead);
+    const CRecordingClock::SoundSpan span = m_clock.CountSound(pcm.size(), buffer.heardUntil);
     Account(m_output->WriteSound(
         {.pcm = pcm, .coded = m_audioOut, .startMs = span.startMs, .endMs = span.endMs, .unheard = unheard}));
 }

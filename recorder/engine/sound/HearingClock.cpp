@@ -92,7 +92,6 @@ void CHearingClock::Place(std::span<const std::int16_t> samples, std::int64_t fi
         // of all.
         if (!std::exchange(pause.leftOut, true)) {
             m_next += *pause.length;
-            m_leftOut += *pause.length;
             m_waiting = true;
         }
         drop(before(pause.from + *pause.length));
@@ -111,23 +110,13 @@ void CHearingClock::PlaceRun(std::span<const std::int16_t> samples, std::int64_t
     if (m_waiting || std::abs(off) > Samples(kGapMs)) {
         if (off > 0) {
             sink(nullptr, static_cast<std::size_t>(off), m_next);
-            m_placed += off;
             m_waiting = false;
         } else {
             skip = std::min(-off, count);
         }
     }
     if (skip == count) return;
-    m_lead = heardAt + skip - m_leftOut - m_placed;
     sink(samples.data() + skip, static_cast<std::size_t>(count - skip), heardAt + skip);
-    m_placed += count - skip;
     m_waiting = false;
     m_next = heardAt + count;
-}
-
-// The picture is moved only once the two are further apart than kLargestLeadMs, so a device whose clock
-// runs a little off moves it now and then by that much, rather than by a little for every buffer.
-std::int64_t CHearingClock::Follow() {
-    if (std::abs(m_lead - m_followed) > Samples(kLargestLeadMs)) m_followed = m_lead;
-    return m_followed;
 }

@@ -9,9 +9,8 @@
 
 #include "shared/Rescale.h"
 
-/// Works out when the sound that a device delivers was heard, from when its pieces come in, lays the
-/// pieces on a recording's time line, and says how far the picture must follow the sound. It alone
-/// decides where sound goes, which time is a gap and how much drift the picture takes up.
+/// Works out when the sound that a device delivers was heard, from when its pieces come in, and lays
+/// the pieces on a recording's time line.
 ///
 /// A piece can come in late, never early, so the earliest that the stream's first sample can have been
 /// heard is the smallest "arrival less the samples so far" over the pieces: that is the stream's
@@ -23,11 +22,6 @@
 /// The two look alike at first, so pieces that look late are held until a piece is on time again, or
 /// until they have kept coming late for long enough to be a gap. Only then are they placed. The first
 /// pieces are held in the same way, as a device that was slow to answer may hand over what it kept.
-///
-/// Sound that lands within kGapMs of where it was heard is placed as it comes, so the time line and the
-/// hearing drift apart as the device's clock and the system's do. The picture takes up that drift: Follow()
-/// is how much later than its place the sound was heard, and moves, either way, only once the two are
-/// more than kLargestLeadMs apart.
 ///
 /// Not thread-safe; its owner locks.
 class CHearingClock {
@@ -50,10 +44,6 @@ public:
     // kJitterMs behind the latest: then it follows a device that is really slow.
     static constexpr std::int64_t kSteadyMs = 500;
     static constexpr std::int64_t kJitterMs = 20;
-    // The sound and the picture may be this far apart before the picture is moved. A sound device's clock
-    // seldom keeps the system's pace to a hundredth, so this is reached every few seconds, and a step
-    // this small is not seen.
-    static constexpr std::int64_t kLargestLeadMs = 20;
 
     /// Times are counts of samples at `sampleRate`; the time line's first sample is the one heard at 0.
     void Start(int sampleRate);
@@ -70,10 +60,6 @@ public:
     void Flush(const Sink& sink);
     /// When the sound after the last sample placed was heard.
     std::int64_t PlacedUntil() const { return m_next; }
-    /// How much later than its place on the time line the sound placed last was heard, less the pauses, in
-    /// samples, as far as the picture must follow it now: asked at the end of each buffer of sound, it
-    /// moves only once the sound is more than kLargestLeadMs from where it stood.
-    std::int64_t Follow();
 
 private:
     struct Piece {
@@ -107,13 +93,6 @@ private:
     bool m_waiting = true;
     /// When the sound of the time line's next sample was heard.
     std::int64_t m_next = 0;
-    /// Samples on the time line so far, silence too, and the pauses it has left out.
-    std::int64_t m_placed = 0;
-    std::int64_t m_leftOut = 0;
-    /// How much later than its place the sound placed last was heard, less the pauses; and how far the
-    /// picture follows that.
-    std::int64_t m_lead = 0;
-    std::int64_t m_followed = 0;
 
     struct Claim {
         std::int64_t arrivedAt = 0;

@@ -45,7 +45,7 @@ void CWaveIn::Drain(std::uint32_t until, bool wait) {
     const std::int64_t heardUntil = Samples(until);
     m_arrived.wait_for(lock, kLongestWait, [&] { return !wait || m_hearing.PlacedUntil() >= heardUntil; });
     m_hearing.Flush(m_append);
-    if (!m_filling.samples.empty()) PassFilling();
+    if (!m_filling.samples.empty()) PassFilling(m_hearing.PlacedUntil());
 }
 
 std::optional<CWaveIn::Buffer> CWaveIn::TakeBuffer() {
@@ -77,7 +77,7 @@ void CWaveIn::Receive(const SoundPiece& piece) {
 }
 
 // Silence when `run` is null.
-void CWaveIn::Append(const std::int16_t* run, std::size_t count) {
+void CWaveIn::Append(const std::int16_t* run, std::size_t count, std::int64_t heardAt) {
     while (count > 0) {
         const std::size_t piece = std::min(count, m_fillTo - m_filling.samples.size());
         if (run) {
@@ -88,13 +88,14 @@ void CWaveIn::Append(const std::int16_t* run, std::size_t count) {
             m_filling.samples.resize(m_filling.samples.size() + piece);
         }
         count -= piece;
+        heardAt += static_cast<std::int64_t>(piece);
         if (m_filling.samples.size() < m_fillTo) return;
-        PassFilling();
+        PassFilling(heardAt);
     }
 }
 
-void CWaveIn::PassFilling() {
-    m_filling.lead = m_hearing.Follow();
+void CWaveIn::PassFilling(std::int64_t heardUntil) {
+    m_filling.heardUntil = heardUntil;
     m_full.push_back(std::move(m_filling));
     ++m_buffersPassed;
     AddBuffer();

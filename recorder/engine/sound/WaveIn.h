@@ -20,9 +20,10 @@ class CWaveIn {
 public:
     struct Buffer {
         std::vector<std::int16_t> samples;
-        /// How much later than its place on the time line its last sample was heard, less the pauses, in
-        /// samples, as far as the picture must follow: the hearing clock's Follow().
-        std::int64_t lead = 0;
+        /// When the sound after its last sample was heard, in samples from the time line's start. It
+        /// follows on from the buffer before in the sound device's own time, which need not quite keep
+        /// pace with the clock, and skips the time of a pause.
+        std::int64_t heardUntil = 0;
         /// Nothing was heard in all its time: the device had not started yet, or had stopped.
         bool silent = true;
     };
@@ -57,9 +58,9 @@ public:
 
 private:
     void Receive(const SoundPiece& piece);
-    void Append(const std::int16_t* run, std::size_t count);
+    void Append(const std::int16_t* run, std::size_t count, std::int64_t heardAt);
     /// The buffer being filled is done with.
-    void PassFilling();
+    void PassFilling(std::int64_t heardUntil);
     /// A moment by the clock, as a count of samples from the time line's start.
     std::int64_t Samples(std::uint32_t at) const;
     void AddBuffer();
@@ -83,9 +84,8 @@ private:
     std::int64_t m_streamStart = 0;
     bool m_paused = false;
     CHearingClock m_hearing;
-    const CHearingClock::Sink m_append = [this](const std::int16_t* run, std::size_t count, std::int64_t) {
-        Append(run, count);
-    };
+    const CHearingClock::Sink m_append = [this](const std::int16_t* run, std::size_t count,
+                                                std::int64_t heardAt) { Append(run, count, heardAt); };
     Buffer m_filling;
     std::deque<Buffer> m_full;
     std::vector<Buffer> m_spare;

@@ -21,8 +21,6 @@ std::int64_t Samples(double ms) {
 /// sound placed, when it was heard less where it was put, in milliseconds.
 struct Placing {
     std::vector<double> leads;
-    /// For each run, how far the picture follows the sound then.
-    std::vector<double> followed;
     double placedMs = 0;
 };
 
@@ -36,10 +34,8 @@ Placing Place(const std::function<double(int)>& arrival, int pieces, double paus
     double leftOutMs = 0;
     const CHearingClock::Sink sink = [&](const std::int16_t* samples, std::size_t count,
                                          std::int64_t heardAt) {
-        if (samples) {
+        if (samples)
             placing.leads.push_back(static_cast<double>(heardAt - placed) * 1000 / kRate - leftOutMs);
-            placing.followed.push_back(static_cast<double>(clock.Follow()) * 1000 / kRate);
-        }
         placed += static_cast<std::int64_t>(count);
     };
     const std::vector<std::int16_t> piece(kPieceSamples, 1000);
@@ -169,33 +165,6 @@ TEST(HearingClock, PiecesThatComeInAPatternFollowOnAsTheyWereHeard) {
     // A device that is really slow is still followed.
     const auto slow = [](int n) { return 70 + (n + 1) * 40 / 0.7; };
     EXPECT_LT(LargestStep(Place(slow, 200).leads), 1.5);
-}
-
-// The picture takes up the sound's drift in steps: never further from the sound than the largest lead,
-// and not for every piece, however the pieces come in; and a pause is no drift.
-TEST(HearingClock, ThePictureFollowsTheDriftInSteps) {
-    constexpr double kLargestLeadMs = CHearingClock::kLargestLeadMs + 1000.0 / kRate;
-    struct Case {
-        const char* name;
-        std::function<double(int)> arrival;
-        double pauseMs;
-    };
-    // 750 pieces are 30 s of sound. PipeWire's device is 0.28 % slow, the other 1 %.
-    const auto slow = [](int n) { return 70 + (n + 1) * 40 / 0.99; };
-    const auto pattern = [](int n) { return PipeWireArrival(n, 70); };
-    for (const Case& run :
-         {Case{"slow", slow, 0}, Case{"slow, paused", slow, 2000}, Case{"pattern, paused", pattern, 2000}}) {
-        SCOPED_TRACE(run.name);
-        const Placing placing = Place(run.arrival, 750, run.pauseMs);
-        int steps = 0;
-        for (std::size_t i = 0; i < placing.leads.size(); ++i) {
-            EXPECT_LE(std::abs(placing.leads[i] - placing.followed[i]), kLargestLeadMs) << i;
-            if (i > 0 && placing.followed[i] != placing.followed[i - 1]) ++steps;
-        }
-        // The sound drifts by about 300 ms and 80 ms, which is followed in steps of the largest lead.
-        EXPECT_GT(placing.leads.back(), 50);
-        EXPECT_LE(steps, placing.leads.back() / CHearingClock::kLargestLeadMs + 1);
-    }
 }
 
 }  // namespace
