@@ -13,6 +13,8 @@ namespace {
 /// Room for four cursor shapes' worth of parameters.
 constexpr std::size_t kParamBytes = 1024;
 constexpr int kLargestSide = 16384;
+/// How many frames the compositor may send for each that the recording takes, so that the latest is fresh.
+constexpr int kFramesForEachTaken = 4;
 constexpr int kMostDamage = 16;
 constexpr int kFewestBuffers = 2;
 constexpr int kMostBuffers = 16;
@@ -148,14 +150,16 @@ CPipeWireStream::Parts::~Parts() {
     if (loop) pw_thread_loop_destroy(loop);
 }
 
-// Any size, the formats of 32 bits that compositors send, and no more frames than the recording takes.
+// Any size, the formats of 32 bits that compositors send, and up to four frames for each that the recording
+// takes. A compositor held to the recording's rate sends its frames at a phase of its own, so that the
+// latest one, which a tick takes, may be up to a frame old: the picture then comes that much after its sound.
 const spa_pod* CPipeWireStream::Parts::FormatsWanted(spa_pod_builder& builder) const {
     const spa_rectangle usual{1920, 1080};
     const spa_rectangle smallest{1, 1};
     const spa_rectangle largest{kLargestSide, kLargestSide};
     const spa_fraction anyRate{0, 1};
     const spa_fraction slowest{1, 1};
-    const spa_fraction wanted{static_cast<std::uint32_t>(fps), 1};
+    const spa_fraction wanted{static_cast<std::uint32_t>(kFramesForEachTaken * fps), 1};
     return static_cast<const spa_pod*>(spa_pod_builder_add_object(
         &builder, SPA_TYPE_OBJECT_Format, SPA_PARAM_EnumFormat, SPA_FORMAT_mediaType,
         SPA_POD_Id(SPA_MEDIA_TYPE_video), SPA_FORMAT_mediaSubtype, SPA_POD_Id(SPA_MEDIA_SUBTYPE_raw),
