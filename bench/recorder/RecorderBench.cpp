@@ -87,11 +87,6 @@ Command PeerCommand(const Row& row, const std::filesystem::path& file) {
 
 constexpr auto kWarmUp = 3s;
 
-bool OnWayland() {
-    const char* display = std::getenv("WAYLAND_DISPLAY");
-    return display && *display;
-}
-
 bool Measure(const Row& row, std::chrono::seconds time) {
     CRecorderDriver orvex(row.formatIndex);
     orvex.Profile().WriteProfileInt("Ravlin", "a", row.sound ? 1 : 0);

@@ -15,12 +15,6 @@ namespace {
 
 using std::to_string;
 
-/// On the Wayland test desktop the compositor owns the screen and the pointer; Xwayland has neither.
-bool OnWayland() {
-    const char* display = std::getenv("WAYLAND_DISPLAY");
-    return display && *display;
-}
-
 const std::string kWaylandSupport = SOURCE_DIR "/tests/support/wayland/";
 
 void MoveCompositorPointer(int x, int y) {
@@ -68,6 +62,11 @@ Area WindowArea(WindowId window) {
             .y = NumberAfter(info, "Absolute upper-left Y:"),
             .width = NumberAfter(info, "  Width:"),
             .height = NumberAfter(info, "  Height:")};
+}
+
+bool OnWayland() {
+    const char* display = std::getenv("WAYLAND_DISPLAY");
+    return display && *display;
 }
 
 void Activate(WindowId window) {

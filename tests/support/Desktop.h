@@ -14,6 +14,10 @@ constexpr double kMicrophoneHertz = 440;
 
 using WindowId = unsigned long;
 
+/// Whether this is the Wayland test desktop, where the compositor owns the screen and the pointer and
+/// Xwayland has neither.
+bool OnWayland();
+
 /// A visible window whose title matches the regular expression, of that process when one is named.
 std::optional<WindowId> FindWindow(const std::string& title, std::optional<pid_t> process = {});
 std::optional<WindowId> WaitForWindow(const std::string& title, std::optional<pid_t> process = {});

@@ -10,11 +10,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool OnWayland() {
-    const char* display = std::getenv("WAYLAND_DISPLAY");
-    return display && *display;
-}
-
 /// The compositor does not always give a box the keyboard when a program asks it to, so the box is clicked
 /// on, in its margin, as a user would; and the key is pressed again until the box has gone.
 bool AnswerBoxOnWayland(const std::string& title, const std::string& key) {
