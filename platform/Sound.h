@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -13,15 +14,21 @@ public:
     virtual bool Lost() const { return false; }
 };
 
-/// Mono samples as they came in from the device.
+/// Mono samples of one of the stream's inputs, as they came in from its device.
 ///
 /// `arrivedAt` is when, stamped once by the sound system as the piece arrives: a count of samples at the
 /// recording's rate, from the moment that Record() was called, on the steady clock. Samples, because
 /// everything that works out when sound was heard compares arrivals with counts of samples, which is then
 /// exact; the time is turned into that unit once, here.
 struct SoundPiece {
+    /// Which input, counted from 0. A stream that records two devices, the microphone and what the
+    /// computer plays, hands each on apart; the recorder adds them by when they were heard.
+    std::size_t input = 0;
     std::span<const std::int16_t> samples;
     std::int64_t arrivedAt = 0;
+    /// The input's device has started anew, as one does that had gone and come back: this piece follows
+    /// on from no earlier sound of the input.
+    bool afresh = false;
 };
 
 enum class RecordingSource { StereoMix, Microphone };

@@ -20,18 +20,20 @@ CPulseStream::CPulseStream(const std::vector<CPulseInput::Device>& devices, int 
     : m_receiver(std::move(receiver)),
       m_sampleRate(sampleRate),
       m_startedAt(pa_rtclock_now()),
-      // An input that lags this far has stopped, and the others go on without it.
-      m_sum(devices.size(), static_cast<std::size_t>(sampleRate / 4)),
+      m_afresh(devices.size(), true),
       m_loop(pa_threaded_mainloop_new()) {
     for (std::size_t i = 0; i < devices.size(); ++i) {
         m_inputs.push_back(std::make_unique<CPulseInput>(
             devices[i], sampleRate,
             CPulseInput::Events{.heard =
                                     [this, i](std::span<const std::int16_t> samples) {
-                                        const std::int64_t at = ArrivedAt();
-                                        m_receiver({.samples = m_sum.Add(i, samples, at), .arrivedAt = at});
+                                        m_receiver({.input = i,
+                                                    .samples = samples,
+                                                    .arrivedAt = ArrivedAt(),
+                                                    .afresh = m_afresh[i]});
+                                        m_afresh[i] = false;
                                     },
-                                .started = [this, i] { m_sum.Restart(i); },
+                                .started = [this, i] { m_afresh[i] = true; },
                                 .down = [this] { RetryLater(); }}));
     }
 }

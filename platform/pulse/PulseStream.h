@@ -4,15 +4,16 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Sound.h"
 #include "platform/pulse/PulseInput.h"
-#include "platform/pulse/SoundSum.h"
 #include "shared/Handle.h"
 
-/// Records the sum of some devices. It never waits for the server: everything after Connect() happens
-/// on libpulse's thread, and a server that does not answer only means no sound. A server or device that
-/// goes away is asked for again until it comes back, and the time it was away is silence.
+/// Records some devices, and hands on each one's pieces apart, stamped as they come in. It never waits
+/// for the server: everything after Connect() happens on libpulse's thread, and a server that does not
+/// answer only means no sound. A server or device that goes away is asked for again until it comes back;
+/// its first piece then says so, and the recorder lays the time it was away as silence.
 class CPulseStream final : public CSoundStream {
 public:
     CPulseStream(const std::vector<CPulseInput::Device>& devices, int sampleRate,
@@ -36,7 +37,8 @@ private:
     int m_sampleRate;
     /// On the steady clock that the recording's clock keeps too.
     pa_usec_t m_startedAt;
-    CSoundSum m_sum;
+    /// For each input, whether it has started anew since its last piece.
+    std::vector<bool> m_afresh;
 
     Handle<pa_threaded_mainloop, pa_threaded_mainloop_free> m_loop;
     Handle<pa_context, pa_context_unref> m_context;

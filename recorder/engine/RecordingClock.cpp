@@ -1,15 +1,11 @@
 #include "recorder/engine/RecordingClock.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <utility>
 
 #include "shared/Rescale.h"
 
 namespace {
-
-// The sound and the picture may be this far apart before the picture's clock is moved. A sound device's
-// clock seldom keeps the system's pace to a hundredth, so this is reached every few seconds.
-constexpr std::int32_t kLargestLeadMs = 20;
 
 std::int32_t Lead(std::uint32_t videoMs, std::uint32_t soundMs) {
     return static_cast<std::int32_t>(videoMs - soundMs);
@@ -24,16 +20,7 @@ void CRecordingClock::Start(std::uint32_t now, int fps, int sampleRate) {
     m_dwClockBase = now;
     m_soundSamples = 0;
     m_dwAudioMs = 0;
-    // A frame holds what changed in the frame's time before it was grabbed, half a frame earlier on the
-    // whole. Its sound is taken from as much earlier, so that either may lead by half a frame at most.
-    m_soundOffsetMs = -HalfFrameMs();
-    m_soundStart = now + m_soundOffsetMs;
-}
-
-void CRecordingClock::SoundBegins(std::uint32_t at) {
-    const std::lock_guard lock(m_cs);
-    m_soundOffsetMs = Lead(at, m_dwClockBase);
-    m_soundStart = at;
+    m_leadMs = 0;
 }
 
 void CRecordingClock::Pause(std::uint32_t now) {
@@ -70,21 +57,19 @@ std::uint32_t CRecordingClock::SoundMs() const {
     return m_dwAudioMs;
 }
 
+// A frame holds what changed in the frame's time before it was grabbed, half a frame earlier on the whole.
+// Its sound is taken from as much earlier, so that either may lead by half a frame at most.
 std::uint32_t CRecordingClock::SoundStartsAt() const {
     const std::lock_guard lock(m_cs);
     return m_dwClockBase - HalfFrameMs();
 }
 
-CRecordingClock::SoundSpan CRecordingClock::CountSound(std::size_t samples, std::int64_t heardUntilSamples) {
+CRecordingClock::SoundSpan CRecordingClock::CountSound(std::size_t samples, std::int64_t lead) {
     const std::lock_guard lock(m_cs);
     const std::uint32_t startMs = m_dwAudioMs;
     m_soundSamples += static_cast<std::int64_t>(samples);
     m_dwAudioMs = static_cast<std::uint32_t>(Rescale(m_soundSamples, 1000, m_sampleRate, Rounding::Nearest));
-    const std::uint32_t heardUntil =
-        m_soundStart +
-        static_cast<std::uint32_t>(Rescale(heardUntilSamples, 1000, m_sampleRate, Rounding::Nearest));
-    // Where the picture's clock puts the moment at which this buffer's end was heard.
-    const std::uint32_t soundAt = m_dwClockBase + m_soundOffsetMs + m_dwAudioMs;
-    if (std::abs(Lead(heardUntil, soundAt)) > kLargestLeadMs) m_dwClockBase += heardUntil - soundAt;
+    const auto leadMs = static_cast<std::int32_t>(Rescale(lead, 1000, m_sampleRate, Rounding::Nearest));
+    m_dwClockBase += static_cast<std::uint32_t>(leadMs - std::exchange(m_leadMs, leadMs));
     return {.startMs = startMs, .endMs = m_dwAudioMs};
 }

@@ -14,9 +14,6 @@ public:
     /// When the first sample of the sound must have been heard, so that a player that brings each sample
     /// at its place brings it with the picture grabbed at the same moment.
     std::uint32_t SoundStartsAt() const;
-    /// The sound's first sample is the one heard at `at`, which a player brings at the start: later than
-    /// SoundStartsAt() by as much as the player brings it late.
-    void SoundBegins(std::uint32_t at);
     void Pause(std::uint32_t now);
     /// Returns how long the pause took, which the sound leaves out too.
     std::uint32_t Resume(std::uint32_t now);
@@ -33,9 +30,10 @@ public:
         std::uint32_t startMs = 0;
         std::uint32_t endMs = 0;
     };
-    /// Counts a buffer of so many samples, whose end was heard `heardUntil` samples after the sound's
-    /// start. The picture follows the sound: its clock is moved, either way, to where that buffer says.
-    SoundSpan CountSound(std::size_t samples, std::int64_t heardUntil);
+    /// Counts a buffer of so many samples, whose end was heard `lead` samples later than its place, less
+    /// the pauses. The picture follows the sound: its clock is moved, either way, by as much as the lead
+    /// has. The sound line decides when it moves; this clock only applies it.
+    SoundSpan CountSound(std::size_t samples, std::int64_t lead);
 
 private:
     // These want the lock held.
@@ -44,10 +42,8 @@ private:
     mutable std::mutex m_cs;  // Guards every member.
     int m_nFps = 1;
     int m_sampleRate = 1;
-    /// Where the first sample of sound was heard against the picture's clock.
-    std::int32_t m_soundOffsetMs = 0;
-    /// When the first sample of sound was heard, which does not move.
-    std::uint32_t m_soundStart = 0;
+    /// The sound's lead that the picture's clock has taken up.
+    std::int32_t m_leadMs = 0;
     /// When the video clock stood at 0.
     std::uint32_t m_dwClockBase = 0;
     std::uint32_t m_pausedAt = 0;

@@ -65,7 +65,6 @@ StartResult CRecordingSession::Start(const RecordingPlan& plan, std::unique_ptr<
     // A lesson without sound is better than none, so a missing device is no failure.
     if (plan.recordSound) {
         const std::uint32_t soundBegins = m_clock.SoundStartsAt() + LeadInMs();
-        m_clock.SoundBegins(soundBegins);
         m_waveIn.Open(m_requests.callOnWaveInData, plan.samplesPerBuffer, plan.soundFormat.sampleRate,
                       soundBegins, plan.buffersPerSecond);
     }
@@ -142,9 +141,9 @@ std::optional<RecordingSummary> CRecordingSession::Stop() {
     OnWaveInData();
     FinishSound();
 
-    const std::uint32_t framesWritten = m_nFramesWritten;
-    const bool closed = m_output->Close(framesWritten).status != WriteStatus::Failed;
+    const bool closed = m_output->Close(m_nFramesWritten).status != WriteStatus::Failed;
     const bool holdsPicture = m_output->HoldsPicture();
+    const std::uint32_t framesWritten = m_output->FramesHeld(m_nFramesWritten);
     m_output.reset();
     // A file that no player shows anything of is worth nothing, and would only be mistaken for a lesson.
     if (!holdsPicture) m_files.RemoveMade();
@@ -236,7 +235,7 @@ void CRecordingSession::WriteSound(const CWaveIn::Buffer& buffer) {
     const bool unheard = buffer.silent && m_plan.soundInFrames;
     m_audioOut.clear();
     if (!unheard && m_plan.soundCoding != SoundCoding::None) m_audioEnc.Encode(pcm, m_audioOut);
-    const CRecordingClock::SoundSpan span = m_clock.CountSound(pcm.size(), buffer.heardUntil);
+    const CRecordingClock::SoundSpan span = m_clock.CountSound(pcm.size(), buffer.lead);
     Account(m_output->WriteSound(
         {.pcm = pcm, .coded = m_audioOut, .startMs = span.startMs, .endMs = span.endMs, .unheard = unheard}));
 }

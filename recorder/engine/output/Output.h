@@ -103,4 +103,7 @@ public:
     [[nodiscard]] virtual WriteResult Close(std::uint32_t framesWritten) = 0;
     /// After Close: whether the file holds a picture that a player shows. One that does not is removed.
     virtual bool HoldsPicture() const = 0;
+    /// After Close: the frames that the file holds, of the `framesWritten` given to it and any that it made
+    /// itself, as a movie does for sound that lasts past the last picture.
+    virtual std::uint32_t FramesHeld(std::uint32_t framesWritten) const { return framesWritten; }
 };

@@ -17,7 +17,7 @@ bool CWaveIn::Open(std::function<void()> announce, int samplesPerBuffer, int sam
         m_firstAt = firstAt;
         m_paused = false;
         m_full.clear();
-        m_hearing.Start(sampleRate);
+        m_line.Start(sampleRate);
         AddBuffer();
         m_streamStart = Samples(m_clock.GetTickCount());
     }
@@ -28,13 +28,13 @@ bool CWaveIn::Open(std::function<void()> announce, int samplesPerBuffer, int sam
 void CWaveIn::Pause(std::uint32_t now) {
     const std::lock_guard lock(m_mutex);
     if (std::exchange(m_paused, true)) return;
-    m_hearing.Pause(Samples(now));
+    m_line.Pause(Samples(now));
 }
 
 void CWaveIn::Resume(std::uint32_t pausedMs) {
     const std::lock_guard lock(m_mutex);
     if (!std::exchange(m_paused, false)) return;
-    m_hearing.LeaveOut(Rescale(pausedMs, m_sampleRate, 1000, Rounding::Nearest));
+    m_line.LeaveOut(Rescale(pausedMs, m_sampleRate, 1000, Rounding::Nearest));
 }
 
 void CWaveIn::Drain(std::uint32_t until, bool wait) {
@@ -43,9 +43,9 @@ void CWaveIn::Drain(std::uint32_t until, bool wait) {
     std::unique_lock lock(m_mutex);
     if (!m_stream) return;
     const std::int64_t heardUntil = Samples(until);
-    m_arrived.wait_for(lock, kLongestWait, [&] { return !wait || m_hearing.PlacedUntil() >= heardUntil; });
-    m_hearing.Flush(m_append);
-    if (!m_filling.samples.empty()) PassFilling(m_hearing.PlacedUntil());
+    m_arrived.wait_for(lock, kLongestWait, [&] { return !wait || m_line.HeardUntil() >= heardUntil; });
+    m_line.Flush(m_append);
+    if (!m_filling.samples.empty()) PassFilling();
 }
 
 std::optional<CWaveIn::Buffer> CWaveIn::TakeBuffer() {
@@ -69,7 +69,7 @@ std::int64_t CWaveIn::Samples(std::uint32_t at) const {
 void CWaveIn::Receive(const SoundPiece& piece) {
     std::unique_lock lock(m_mutex);
     const std::size_t before = m_full.size();
-    m_hearing.Add(piece.samples, m_streamStart + piece.arrivedAt, m_append);
+    m_line.Add(piece.input, piece.samples, m_streamStart + piece.arrivedAt, piece.afresh, m_append);
     const std::size_t full = m_full.size() - before;
     lock.unlock();
     m_arrived.notify_all();
@@ -77,7 +77,8 @@ void CWaveIn::Receive(const SoundPiece& piece) {
 }
 
 // Silence when `run` is null.
-void CWaveIn::Append(const std::int16_t* run, std::size_t count, std::int64_t heardAt) {
+void CWaveIn::Append(const std::int16_t* run, std::size_t count, std::int64_t lead) {
+    m_filling.lead = lead;
     while (count > 0) {
         const std::size_t piece = std::min(count, m_fillTo - m_filling.samples.size());
         if (run) {
@@ -88,14 +89,13 @@ void CWaveIn::Append(const std::int16_t* run, std::size_t count, std::int64_t he
             m_filling.samples.resize(m_filling.samples.size() + piece);
         }
         count -= piece;
-        heardAt += static_cast<std::int64_t>(piece);
         if (m_filling.samples.size() < m_fillTo) return;
-        PassFilling(heardAt);
+        PassFilling();
+        m_filling.lead = lead;
     }
 }
 
-void CWaveIn::PassFilling(std::int64_t heardUntil) {
-    m_filling.heardUntil = heardUntil;
+void CWaveIn::PassFilling() {
     m_full.push_back(std::move(m_filling));
     ++m_buffersPassed;
     AddBuffer();

@@ -8,22 +8,21 @@
 
 #include "platform/Clock.h"
 #include "platform/Sound.h"
-#include "recorder/engine/sound/HearingClock.h"
+#include "recorder/engine/sound/SoundLine.h"
 
 /// Cuts the sound input into buffers of one length and passes them from the sound system's thread to
 /// the UI thread, which makes all calls.
 ///
-/// The buffers are laid on the recording's time line by when their sound was heard, not by when it
+/// The sound line lays the inputs' sound on the recording's time line by when it was heard, not by when it
 /// came in: a device that keeps the first listener waiting, or drops out for a while, gives silence of
 /// that length, and sound heard before the recording began is left out, to the sample.
 class CWaveIn {
 public:
     struct Buffer {
         std::vector<std::int16_t> samples;
-        /// When the sound after its last sample was heard, in samples from the time line's start. It
-        /// follows on from the buffer before in the sound device's own time, which need not quite keep
-        /// pace with the clock, and skips the time of a pause.
-        std::int64_t heardUntil = 0;
+        /// How much later than its place on the time line its last sample was heard, less the pauses, in
+        /// samples, as far as the picture must follow: the sound line decides it.
+        std::int64_t lead = 0;
         /// Nothing was heard in all its time: the device had not started yet, or had stopped.
         bool silent = true;
     };
@@ -58,9 +57,9 @@ public:
 
 private:
     void Receive(const SoundPiece& piece);
-    void Append(const std::int16_t* run, std::size_t count, std::int64_t heardAt);
+    void Append(const std::int16_t* run, std::size_t count, std::int64_t lead);
     /// The buffer being filled is done with.
-    void PassFilling(std::int64_t heardUntil);
+    void PassFilling();
     /// A moment by the clock, as a count of samples from the time line's start.
     std::int64_t Samples(std::uint32_t at) const;
     void AddBuffer();
@@ -78,14 +77,15 @@ private:
     /// The length of the buffer being filled.
     std::size_t m_fillTo = 0;
     int m_sampleRate = 1;
-    /// When the time line's first sample was heard; the hearing clock counts from here.
+    /// When the time line's first sample was heard; the sound line counts from here.
     std::uint32_t m_firstAt = 0;
     /// Where on the time line the stream's count of arrival starts: the moment it was asked for.
     std::int64_t m_streamStart = 0;
     bool m_paused = false;
-    CHearingClock m_hearing;
-    const CHearingClock::Sink m_append = [this](const std::int16_t* run, std::size_t count,
-                                                std::int64_t heardAt) { Append(run, count, heardAt); };
+    CSoundLine m_line;
+    const CSoundLine::Sink m_append = [this](const std::int16_t* run, std::size_t count, std::int64_t lead) {
+        Append(run, count, lead);
+    };
     Buffer m_filling;
     std::deque<Buffer> m_full;
     std::vector<Buffer> m_spare;

@@ -191,6 +191,8 @@ std::vector<Case> Cases() {
         cases.push_back({.format = format, .source = Source::Both});
         cases.push_back({.format = format, .server = Server::Restarts});
     }
+    // Both inputs hand over what the server kept for a recorder that was stopped, one after the other.
+    cases.push_back({.format = kAviOwnCodec, .source = Source::Both, .freeze = true});
     cases.push_back({.format = kAviOwnCodec, .server = Server::Leaves});
     // What the computer plays follows the user's choice of speakers.
     cases.push_back({.format = kAviOwnCodec, .source = Source::SinkChanges});

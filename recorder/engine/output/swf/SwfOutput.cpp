@@ -86,6 +86,10 @@ bool CSwfOutput::HoldsPicture() const {
     return m_firstPictureFrame && m_swf.StoredFrames() > *m_firstPictureFrame;
 }
 
+std::uint32_t CSwfOutput::FramesHeld(std::uint32_t /*framesWritten*/) const {
+    return static_cast<std::uint32_t>(m_swf.StoredFrames());
+}
+
 void CSwfOutput::AdaptJpegQuality(std::size_t frameBytes) {
     if (frameBytes < kSmallFrameBytes && m_nJpegQuality < kBestQuality) m_nJpegQuality += kQualityStep;
     if (frameBytes > kLargeFrameBytes && m_nJpegQuality > kWorstQuality) m_nJpegQuality -= kQualityStep;

@@ -19,6 +19,7 @@ public:
     WriteResult WriteSound(const SoundBlock& sound) final;
     WriteResult Close(std::uint32_t framesWritten) final;
     bool HoldsPicture() const final;
+    std::uint32_t FramesHeld(std::uint32_t framesWritten) const final;
 
 protected:
     /// Prepares the encoder and writes what has to stand before the cursor.
