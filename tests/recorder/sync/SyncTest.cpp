@@ -202,8 +202,10 @@ std::vector<Case> Cases() {
 /// The same lesson on PipeWire, through its PulseAudio service, with a stereo microphone. Each expects
 /// what the cases above expect, and in every format sound no louder than it was played.
 ///
-/// There a monitor hears a sink's sound when the sink's player is told it was played; on PulseAudio about
-/// 0.04 s before. So the formats come out that much later against their pictures here.
+/// There a monitor, and the microphone that hears the room through one, hands a piece of a sink's sound
+/// over some 25 ms after the sink's player is told that its end was played; on PulseAudio as the sink
+/// begins to play it (see tests/support/sound-server). So the formats come out about 0.04 s later against
+/// their pictures here.
 std::vector<Case> PipeWireCases() {
     std::vector<Case> cases;
     // The microphone alone, which the server would mix down to mono louder than the device heard it.
