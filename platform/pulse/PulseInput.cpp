@@ -9,7 +9,10 @@ constexpr std::uint32_t kServerDecides = UINT32_MAX;
 }  // namespace
 
 CPulseInput::CPulseInput(Device device, int sampleRate, Events events)
-    : m_device(device), m_sampleRate(sampleRate), m_events(std::move(events)) {}
+    : m_device(device),
+      m_sampleRate(sampleRate),
+      m_events(std::move(events)),
+      m_monitored(kPieceMicroseconds) {}
 
 void CPulseInput::Open(pa_context* context) {
     Close();
@@ -73,13 +76,19 @@ void CPulseInput::FollowDefaults(pa_context* context) {
     if (asking) pa_operation_unref(asking);
 }
 
+void CPulseInput::FollowDevice(pa_context* context, pa_subscription_event_type_t event, std::uint32_t index) {
+    if (m_state == State::Up) m_monitored.Follow(context, event, index);
+}
+
 void CPulseInput::Close() {
     if (m_question) pa_operation_cancel(m_question.get());
+    m_monitored.Forget();
     m_question.reset();
     m_asking = Asking::Nothing;
     if (m_stream) {
         pa_stream_set_state_callback(m_stream.get(), nullptr, nullptr);
         pa_stream_set_read_callback(m_stream.get(), nullptr, nullptr);
+        pa_stream_set_moved_callback(m_stream.get(), nullptr, nullptr);
         pa_stream_disconnect(m_stream.get());
         m_stream.reset();
     }
@@ -99,6 +108,8 @@ void CPulseInput::Connect(pa_context* context, const pa_source_info& source) {
     pa_stream_set_read_callback(
         m_stream.get(), [](pa_stream*, std::size_t, void* self) { static_cast<CPulseInput*>(self)->Read(); },
         this);
+    pa_stream_set_moved_callback(
+        m_stream.get(), [](pa_stream*, void* self) { static_cast<CPulseInput*>(self)->OnMoved(); }, this);
     const pa_buffer_attr buffering{
         .maxlength = kServerDecides,
         .fragsize = static_cast<std::uint32_t>(pa_usec_to_bytes(kPieceMicroseconds, &format))};
@@ -125,6 +136,8 @@ void CPulseInput::OnState() {
         if (!m_resampler || !m_resampler->Ok()) return GoDown();
         m_state = State::Up;
         m_everUp = true;
+        // Asked now that our stream has set the sink's blocks to our pieces.
+        m_monitored.Read(pa_stream_get_context(m_stream.get()), pa_stream_get_device_index(m_stream.get()));
         m_events.started();
         return;
     case PA_STREAM_FAILED:
@@ -133,6 +146,12 @@ void CPulseInput::OnState() {
     default:
         return;
     }
+}
+
+// The default source that the user chose in its place may be a monitor, or no longer one.
+void CPulseInput::OnMoved() {
+    if (m_state == State::Up)
+        m_monitored.Read(pa_stream_get_context(m_stream.get()), pa_stream_get_device_index(m_stream.get()));
 }
 
 void CPulseInput::GoDown() {
@@ -154,7 +173,7 @@ void CPulseInput::Read() {
         const std::span<const std::int16_t> piece(
             data ? static_cast<const std::int16_t*>(data) : m_hole.data(), count);
         const std::span<const std::int16_t> heard = resampler.Convert(piece);
-        if (!heard.empty()) m_events.heard(heard);
+        if (!heard.empty()) m_events.heard(heard, m_monitored.Lead());
         pa_stream_drop(m_stream.get());
     }
 }

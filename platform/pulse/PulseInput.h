@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/pulse/MonitoredSink.h"
 #include "platform/pulse/Resampler.h"
 #include "shared/Handle.h"
 
@@ -25,8 +26,9 @@ public:
     };
 
     struct Events {
-        /// Sound at the recording's rate, as it comes in.
-        std::function<void(std::span<const std::int16_t>)> heard;
+        /// Sound at the recording's rate, as it comes in, and how long after that its last sample is
+        /// heard: 0 but for a monitor.
+        std::function<void(std::span<const std::int16_t>, pa_usec_t lead)> heard;
         /// The device answers, from nothing: what comes next follows on from no earlier sound.
         std::function<void()> started;
         /// It could not be had, or has gone. It may be asked for again.
@@ -40,6 +42,8 @@ public:
     void Close();
     /// The server's defaults may have changed: a monitor that is not the default sink's opens anew.
     void FollowDefaults(pa_context* context);
+    /// A sink or source of the server changed, which may be the one that a monitor hears.
+    void FollowDevice(pa_context* context, pa_subscription_event_type_t event, std::uint32_t index);
 
     bool Down() const { return m_state == State::Down; }
     /// It delivered once, and does not now.
@@ -56,6 +60,7 @@ private:
     void OpenMonitorOf(pa_context* context, const char* sink);
     void Connect(pa_context* context, const pa_source_info& source);
     void OnState();
+    void OnMoved();
     void Read();
     void GoDown();
 
@@ -71,5 +76,7 @@ private:
     Handle<pa_operation, pa_operation_unref> m_question;
     Handle<pa_stream, pa_stream_unref> m_stream;
     std::optional<CResampler> m_resampler;
+    /// Whether the device that the stream records is a monitor, and how far it leads.
+    CMonitoredSink m_monitored;
     std::vector<std::int16_t> m_hole;
 };

@@ -26,10 +26,10 @@ CPulseStream::CPulseStream(const std::vector<CPulseInput::Device>& devices, int 
         m_inputs.push_back(std::make_unique<CPulseInput>(
             devices[i], sampleRate,
             CPulseInput::Events{.heard =
-                                    [this, i](std::span<const std::int16_t> samples) {
+                                    [this, i](std::span<const std::int16_t> samples, pa_usec_t lead) {
                                         m_receiver({.input = i,
                                                     .samples = samples,
-                                                    .arrivedAt = ArrivedAt(),
+                                                    .arrivedAt = ArrivedAt(lead),
                                                     .afresh = m_afresh[i]});
                                         m_afresh[i] = false;
                                     },
@@ -46,9 +46,10 @@ CPulseStream::~CPulseStream() {
     if (m_context) pa_context_disconnect(m_context.get());
 }
 
-// Stamped once, as the piece comes in, in whole samples that have passed: the unit of every stream.
-std::int64_t CPulseStream::ArrivedAt() const {
-    const auto since = static_cast<std::int64_t>(pa_rtclock_now() - m_startedAt);
+// Stamped once, as the piece comes in, in whole samples that have passed: the unit of every stream. A
+// monitor's piece is stamped when its sink will have played it out, which is when its last sample is heard.
+std::int64_t CPulseStream::ArrivedAt(pa_usec_t lead) const {
+    const auto since = static_cast<std::int64_t>(pa_rtclock_now() + lead - m_startedAt);
     return Rescale(since, m_sampleRate, kMicrosecondsPerSecond, Rounding::Down);
 }
 
@@ -73,15 +74,17 @@ bool CPulseStream::Lost() const {
 void CPulseStream::OnContextState() {
     const pa_context_state_t state = pa_context_get_state(m_context.get());
     if (state == PA_CONTEXT_READY) {
-        // A change of the default sink is followed by the monitor that records what the computer plays.
+        // A change of the default sink is followed by the monitor that records what the computer plays, and
+        // a change of a sink or source by a monitor that hears it, whose lead its blocks decide.
         pa_context_set_subscribe_callback(
             m_context.get(),
-            [](pa_context*, pa_subscription_event_type_t event, std::uint32_t, void* self) {
-                static_cast<CPulseStream*>(self)->OnServerEvent(event);
+            [](pa_context*, pa_subscription_event_type_t event, std::uint32_t index, void* self) {
+                static_cast<CPulseStream*>(self)->OnServerEvent(event, index);
             },
             this);
-        pa_operation* subscribing =
-            pa_context_subscribe(m_context.get(), PA_SUBSCRIPTION_MASK_SERVER, nullptr, nullptr);
+        const auto mask = static_cast<pa_subscription_mask_t>(
+            PA_SUBSCRIPTION_MASK_SERVER | PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SOURCE);
+        pa_operation* subscribing = pa_context_subscribe(m_context.get(), mask, nullptr, nullptr);
         if (subscribing) pa_operation_unref(subscribing);
         return OpenInputs();
     }
@@ -90,9 +93,14 @@ void CPulseStream::OnContextState() {
     RetryLater();
 }
 
-void CPulseStream::OnServerEvent(pa_subscription_event_type_t event) {
-    if ((event & PA_SUBSCRIPTION_EVENT_FACILITY_MASK) != PA_SUBSCRIPTION_EVENT_SERVER) return;
-    for (const auto& input : m_inputs) input->FollowDefaults(m_context.get());
+void CPulseStream::OnServerEvent(pa_subscription_event_type_t event, std::uint32_t index) {
+    const bool server = (event & PA_SUBSCRIPTION_EVENT_FACILITY_MASK) == PA_SUBSCRIPTION_EVENT_SERVER;
+    for (const auto& input : m_inputs) {
+        if (server)
+            input->FollowDefaults(m_context.get());
+        else
+            input->FollowDevice(m_context.get(), event, index);
+    }
 }
 
 void CPulseStream::OpenInputs() {

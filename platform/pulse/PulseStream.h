@@ -24,10 +24,10 @@ public:
     bool Lost() const override;
 
 private:
-    /// Now, as a count of samples since the stream was made.
-    std::int64_t ArrivedAt() const;
+    /// Now and `lead` more, as a count of samples since the stream was made.
+    std::int64_t ArrivedAt(pa_usec_t lead) const;
     void OnContextState();
-    void OnServerEvent(pa_subscription_event_type_t event);
+    void OnServerEvent(pa_subscription_event_type_t event, std::uint32_t index);
     void OpenInputs();
     void RetryLater();
     /// Asks for the server or the devices again.
