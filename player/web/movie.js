@@ -223,6 +223,9 @@ class MovieView {
 
   seekFrame(frame) {
     this.#standing = true;
+    // The last report may have found the movie on this frame before it was sent elsewhere since: a report
+    // that compared with it would let the runtime rest before it has drawn the frame again.
+    this.#lastFrame = -1;
     this.#wake();
     this.#call('gotoFrame', frame);
   }

@@ -27,6 +27,10 @@ class VideoBar {
   #timer;
   #state = { playing: false, position: 0, duration: 0 };
   #dragging = false;
+  // Counts the commands sent. Calls keep their order, so a state that was asked for before the latest
+  // of them tells how things stood before it: a bar that showed that would jump back, and a click
+  // there would change no value and so send nothing.
+  #commands = 0;
 
   constructor(box) {
     const bar = addElement(box, 'div', { className: 'bar' });
@@ -34,28 +38,33 @@ class VideoBar {
     this.#slider = addElement(bar, 'input', { type: 'range', step: 'any', value: 0, max: 0 });
     this.#time = addElement(bar, 'span', {});
 
-    this.#button.onclick = () => this.#after(this.#state.playing ? talvin.surface.pause() : talvin.surface.play());
+    this.#button.onclick = () => this.after(this.#state.playing ? talvin.surface.pause() : talvin.surface.play());
     this.#slider.oninput = () => {
       this.#dragging = true;
       this.#show(this.#slider.valueAsNumber);
     };
     this.#slider.onchange = () => {
       this.#dragging = false;
-      talvin.surface.seek(this.#slider.valueAsNumber);
+      this.after(talvin.surface.seek(this.#slider.valueAsNumber));
     };
     this.#timer = setInterval(() => this.refresh(), VideoBar.REFRESH_PERIOD_MS);
     this.#show(0);
   }
 
-  #after(command) {
+  /** Shows how things stand once the command sent is done. */
+  after(command) {
+    this.#commands += 1;
     command.then(() => this.refresh());
   }
 
   async refresh() {
-    this.#state = await talvin.surface.state();
+    const commands = this.#commands;
+    const state = await talvin.surface.state();
+    if (commands !== this.#commands) return;
+    this.#state = state;
     // The slider holds the exact position: were it rounded down, a click on the second that it
     // shows would not change its value, and so would not seek.
-    if (!this.#dragging) this.#show(this.#state.position);
+    if (!this.#dragging) this.#show(state.position);
   }
 
   #show(position) {
@@ -91,11 +100,13 @@ class VideoView {
   }
 
   play() {
-    talvin.surface.play().then(() => this.#bar?.refresh());
+    const done = talvin.surface.play();
+    this.#bar?.after(done);
   }
 
   pause() {
-    talvin.surface.pause().then(() => this.#bar?.refresh());
+    const done = talvin.surface.pause();
+    this.#bar?.after(done);
   }
 
   mute(muted) {

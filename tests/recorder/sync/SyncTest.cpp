@@ -204,8 +204,8 @@ std::vector<Case> Cases() {
 ///
 /// There a monitor, and the microphone that hears the room through one, hands a piece of a sink's sound
 /// over some 25 ms after the sink's player is told that its end was played; on PulseAudio as the sink
-/// begins to play it (see tests/support/sound-server). So the formats come out about 0.04 s later against
-/// their pictures here.
+/// begins to play a block of it, which the test desktop keeps to 10 ms for the room (see
+/// tests/support/sound-server).
 std::vector<Case> PipeWireCases() {
     std::vector<Case> cases;
     // The microphone alone, which the server would mix down to mono louder than the device heard it.
