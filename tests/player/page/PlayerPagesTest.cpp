@@ -9,6 +9,7 @@
 #include "player/graph/VolumeMixer.h"
 #include "player/page/PlayerPages.h"
 #include "shared/Profile.h"
+#include "tests/player/page/PageTest.h"
 #include "tests/support/Desktop.h"
 #include "tests/support/Files.h"
 #include "tests/support/MockDesktop.h"
@@ -19,17 +20,8 @@ namespace {
 
 constexpr int kServerPort = 8080;
 
-class PlayerPages : public testing::Test {
+class PlayerPages : public CPageTest {
 protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static const char* argv[] = {"test", nullptr};
-        CPlayerOccManager::PrepareEnvironment();
-        s_app = std::make_unique<QApplication>(argc, const_cast<char**>(argv));
-    }
-
-    static void TearDownTestSuite() { s_app.reset(); }
-
     /// Every request to the server gets a page with this script.
     void Serve(const QByteArray& script) {
         ASSERT_TRUE(m_server.listen(QHostAddress::LocalHost, kServerPort));
@@ -77,23 +69,10 @@ protected:
         });
     }
 
-    static bool RunUntil(const std::function<bool()>& condition,
-                         std::chrono::milliseconds limit = kPatience) {
-        return WaitUntil(
-            [&] {
-                QEventLoop loop;
-                QTimer::singleShot(50ms, &loop, &QEventLoop::quit);
-                loop.exec();
-                return condition();
-            },
-            limit);
-    }
-
     bool WaitForEntry(const std::string& entry) {
         return RunUntil([&] { return std::ranges::count(m_log, entry) > 0; });
     }
 
-    static inline std::unique_ptr<QApplication> s_app;
     CTempDir m_folder;
     CProfile m_profile{m_folder / "Talvin.ini"};
     CVolumeMixer m_mixer{m_profile};

@@ -11,6 +11,7 @@
 #include <QWebEngineView>
 
 #include "player/page/PlayerOccManager.h"
+#include "tests/player/page/PageTest.h"
 #include "tests/support/Desktop.h"
 
 namespace {
@@ -49,17 +50,8 @@ constexpr char kPage[] = R"(<!DOCTYPE html>
 <script>new VideoBar(document.body);</script>
 </body></html>)";
 
-class VideoBar : public testing::Test {
+class VideoBar : public CPageTest {
 protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static const char* argv[] = {"test", nullptr};
-        CPlayerOccManager::PrepareEnvironment();
-        s_app = std::make_unique<QApplication>(argc, const_cast<char**>(argv));
-    }
-
-    static void TearDownTestSuite() { s_app.reset(); }
-
     void SetUp() override {
         m_view.setGeometry(0, 0, 540, 80);
         m_view.show();
@@ -73,15 +65,6 @@ protected:
         m_view.page()->runJavaScript(script, [&result](const QVariant& value) { result = value; });
         while (!result) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         return result->toString().toStdString();
-    }
-
-    static bool RunUntil(const std::function<bool()>& condition) {
-        return WaitUntil([&] {
-            QEventLoop loop;
-            QTimer::singleShot(50ms, &loop, &QEventLoop::quit);
-            loop.exec();
-            return condition();
-        });
     }
 
     /// Clicks the slider that far along it, with the real pointer.
@@ -100,7 +83,6 @@ protected:
 
     int Seeks() { return std::stoi(Evaluate("seeks.length")); }
 
-    static inline std::unique_ptr<QApplication> s_app;
     QWebEngineView m_view;
 };
 
