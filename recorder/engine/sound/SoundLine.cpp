@@ -21,8 +21,7 @@ void CSoundLine::Add(std::size_t input, std::span<const std::int16_t> piece, std
     }
     Input& adding = m_inputs[input];
     adding.lastAwake = m_awake;
-    const CHearingClock::Sink place = [this, input](std::span<const std::int16_t> samples,
-                                                    std::int64_t heardAt) { Place(input, samples, heardAt); };
+    const CHearingClock::Sink place = PlacerOf(input);
     if (afresh) {
         adding.hearing.Restart(place);
         adding.exact = true;
@@ -52,12 +51,14 @@ void CSoundLine::LeaveOut(std::int64_t length) {
 }
 
 void CSoundLine::Flush(const Sink& sink) {
-    for (std::size_t i = 0; i < m_inputs.size(); ++i) {
-        m_inputs[i].hearing.Flush([this, i](std::span<const std::int16_t> samples, std::int64_t heardAt) {
-            Place(i, samples, heardAt);
-        });
-    }
+    for (std::size_t i = 0; i < m_inputs.size(); ++i) m_inputs[i].hearing.Flush(PlacerOf(i));
     Release(m_released + std::ssize(m_sum), sink);
+}
+
+CHearingClock::Sink CSoundLine::PlacerOf(std::size_t index) {
+    return [this, index](std::span<const std::int16_t> samples, std::int64_t heardAt) {
+        Place(index, samples, heardAt);
+    };
 }
 
 void CSoundLine::Place(std::size_t index, std::span<const std::int16_t> samples, std::int64_t heardAt) {

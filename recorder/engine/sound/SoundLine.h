@@ -89,6 +89,8 @@ private:
 
     std::int64_t Samples(std::int64_t ms) const { return Rescale(ms, m_sampleRate, 1000, Rounding::Nearest); }
     bool WaitedFor(const Input& input) const { return m_awake - input.lastAwake <= Samples(kPatienceMs); }
+    /// Where the hearing clock of input `index` hands its sound.
+    CHearingClock::Sink PlacerOf(std::size_t index);
     /// Samples of input `index` heard from `heardAt` on, less what was heard in a pause.
     void Place(std::size_t index, std::span<const std::int16_t> samples, std::int64_t heardAt);
     void PlaceRun(std::size_t index, std::span<const std::int16_t> samples, std::int64_t heardAt);

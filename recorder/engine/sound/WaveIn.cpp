@@ -78,8 +78,8 @@ void CWaveIn::Receive(const SoundPiece& piece) {
 
 // Silence when `run` is null.
 void CWaveIn::Append(const std::int16_t* run, std::size_t count, std::int64_t lead) {
-    m_filling.lead = lead;
     while (count > 0) {
+        m_filling.lead = lead;
         const std::size_t piece = std::min(count, m_fillTo - m_filling.samples.size());
         if (run) {
             m_filling.samples.insert(m_filling.samples.end(), run, run + piece);
@@ -91,7 +91,6 @@ void CWaveIn::Append(const std::int16_t* run, std::size_t count, std::int64_t le
         count -= piece;
         if (m_filling.samples.size() < m_fillTo) return;
         PassFilling();
-        m_filling.lead = lead;
     }
 }
 
